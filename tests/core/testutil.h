@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kelptest {
+
+inline QString dataPath(const QString &name)
+{
+    return QStringLiteral(KELP_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+inline QString corpusPath(const QString &name)
+{
+    return QStringLiteral(KELP_SHARED_CORPUS) + QLatin1Char('/') + name;
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+// UTF-8 source text to the CP932 bytes a Windows file would hold.
+QByteArray sjis(const char *utf8);
+
+} // namespace kelptest
+
+// Readable failure output for byte arrays and strings.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    *os << '"' << b.toStdString() << '"';
+}
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
