@@ -261,3 +261,41 @@ TEST(KpaFile, WriteFailureLeavesThePreviousFile)
     ASSERT_TRUE(writeDocument(m, path, &error));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.kpa"}); // no temporary left
 }
+
+TEST(KpaReader, HostileInputs)
+{
+    // A file of NUL bytes is an empty text.
+    ReadResult result;
+    EXPECT_EQ(readBack(QByteArray(1 << 20, '\0'), true, &result), QString());
+    EXPECT_TRUE(result.ok);
+
+    // Binary junk before any node fails cleanly.
+    QByteArray junk(4096, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 131 + 7) % 255 + 1);
+    readBack(junk, true, &result);
+    EXPECT_FALSE(result.ok);
+
+    // One 200 MB page line is read as one line, once.
+    QByteArray big = "<chapter>A\r\n<attribute>\r\n";
+    big.append(QByteArray(200 * 1024 * 1024, 'x'));
+    DocumentModel m;
+    ASSERT_TRUE(readDocumentText(m, big, nullptr, AttachMode::AddChildLast, false).ok);
+    ASSERT_EQ(m.firstNode()->data().content.size(), 1);
+    EXPECT_EQ(m.firstNode()->data().content[0].size(), 200 * 1024 * 1024);
+}
+
+TEST(KpaReader, DeeplyNestedGroupsReadAndWriteWithoutRecursion)
+{
+    QByteArray text;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i)
+        text += "<chapter>n\r\n<attribute>-1,1,0\r\n<content>\r\n</content>\r\n<group>\r\n";
+    text += "<chapter>leaf\r\n<attribute>-1,1,1\r\n<content>\r\n</content>\r\n";
+    for (int i = 0; i < depth; ++i)
+        text += "</group>\r\n";
+    DocumentModel m;
+    ASSERT_TRUE(readDocumentText(m, text, nullptr, AttachMode::AddChildLast, true).ok);
+    EXPECT_EQ(m.focusedNode()->depth(), depth + 1);
+    EXPECT_EQ(documentText(m), text);
+}
