@@ -21,7 +21,7 @@ QString executableFolder()
 } // namespace
 
 QString ProgramFolder::choose(const QString &kelpwoodHome, const QString &exeDir,
-                              const QString &xdgConfigHome, const QString &homeDir)
+    const QString &xdgConfigHome, const QString &homeDir)
 {
     if (!kelpwoodHome.isEmpty())
         return QDir::cleanPath(kelpwoodHome);
@@ -40,7 +40,7 @@ QString ProgramFolder::choose(const QString &kelpwoodHome, const QString &exeDir
 QString ProgramFolder::path()
 {
     const QString folder = choose(qEnvironmentVariable("KELPWOOD_HOME"), executableFolder(),
-                                  qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+        qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     QDir().mkpath(folder);
     return folder;
 }

@@ -22,7 +22,7 @@ public:
     // The choice itself, from its inputs, for the tests: kelpwoodHome and xdgConfigHome
     // as the environment gives them (empty when unset), exeDir the executable's folder.
     static QString choose(const QString &kelpwoodHome, const QString &exeDir,
-                          const QString &xdgConfigHome, const QString &homeDir);
+        const QString &xdgConfigHome, const QString &homeDir);
 };
 
 } // namespace kelp
