@@ -147,6 +147,9 @@ TEST(IniDocument, HostileInputIsKeptStable)
         {"brackets", "[\r\n]\r\n[]\r\n[[x]]\r\n[a]b]\r\nk=v\r\n"},
         // "[ゾ": the "]" is the trail byte of a double-byte character, not a bracket.
         {"trail bracket", "[s]\r\n[\x83\x5D\r\nk=v\r\n"},
+        // A lead byte before a blank: the blank is its second half and must stay, or the
+        // rewritten "]" would pair with the lead byte.
+        {"lead before blank", "[ s\x94 ]\r\nk=v\x94 \r\n"},
         {"equals only", "[s]\r\n=\r\n==\r\n= x =\r\n"},
     };
     for (const Row &r : rows) {

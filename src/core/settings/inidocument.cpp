@@ -11,14 +11,21 @@ bool isBlank(char c)
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
+// Blanks at the end are found walking forward: a blank byte right after a lead byte is
+// the second half of that character, and cutting it would leave a lone lead byte that
+// pairs with whatever the writer puts after it (the "]" of a section line).
 QByteArrayView trimmed(QByteArrayView text)
 {
     qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < text.size() && isBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
+    qsizetype end = begin;
+    for (qsizetype i = begin; i < text.size();) {
+        const qsizetype len = sjistext::charLength(text, i);
+        i += len;
+        if (len == 2 || !isBlank(text[i - 1]))
+            end = i;
+    }
     return text.sliced(begin, end - begin);
 }
 
