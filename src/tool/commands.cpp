@@ -4,10 +4,19 @@
 
 namespace kelptool {
 
+int runConvert(const QStringList &args);
+int runTree(const QStringList &args);
+int runStat(const QStringList &args);
+int runGenerate(const QStringList &args);
+
 
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
+        {"convert", "convert [--as-text-on-failure] [--restore-tree] IN OUT", runConvert},
+        {"tree", "tree [--restore-tree] DOC", runTree},
+        {"stat", "stat DOC", runStat},
+        {"generate", "generate --nodes N --page-bytes B [--depth D] [--seed S] OUT", runGenerate},
     };
     return table;
 }

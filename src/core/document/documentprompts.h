@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace kelp {
+
+// The decisions that reading files needs from the user or from the settings. The window
+// answers with message boxes and the settings store, kelptool with its flags, tests with
+// scripted answers.
+class DocumentPrompts
+{
+public:
+    virtual ~DocumentPrompts() = default;
+
+    // The RestoreTree setting, read at the moment a document is read.
+    virtual bool restoreTree() = 0;
+    // A document could not be read (reason says why, for logs): import it as text
+    // instead? The question to show is messages::readAsTextQuestion(path).
+    virtual bool askReadAsText(const QString &path, const QString &reason) = 0;
+    // The file to open does not exist; the text to show is messages::fileNotFound().
+    virtual void warnFileNotFound(const QString &path) = 0;
+};
+
+} // namespace kelp

@@ -1,0 +1,27 @@
+#include "tool/documentload.h"
+
+#include "core/document/documentmodel.h"
+#include "core/document/fileloader.h"
+#include "tool/commands.h"
+
+namespace kelptool {
+
+int openDocument(kelp::DocumentModel &model, const QString &path, ToolPrompts &prompts)
+{
+    model.clear();
+    model.resetNextId();
+    const kelp::LoadResult result =
+        kelp::loadFileIntoTree(model, path, nullptr, kelp::AttachMode::AddChildLast, prompts);
+    switch (result.outcome) {
+    case kelp::LoadOutcome::Loaded:
+        return Success;
+    case kelp::LoadOutcome::NotFound:
+    case kelp::LoadOutcome::Declined:
+        return Failure; // the prompt has said why
+    case kelp::LoadOutcome::Failed:
+        return failure(path + QStringLiteral(": ") + result.error);
+    }
+    return Failure;
+}
+
+} // namespace kelptool
