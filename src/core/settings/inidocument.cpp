@@ -178,6 +178,23 @@ void IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     addLine(s, std::move(line));
 }
 
+void IniDocument::removeValue(QByteArrayView section, QByteArrayView key)
+{
+    const Section *found = findSection(withoutLineBreaks(trimmed(section)));
+    if (!found)
+        return;
+    Section &s = const_cast<Section &>(*found);
+    const auto it = s.keyIndex.constFind(fold(withoutLineBreaks(trimmed(key))));
+    if (it == s.keyIndex.constEnd())
+        return;
+    s.lines.erase(s.lines.begin() + *it);
+    std::vector<Line> lines;
+    lines.swap(s.lines);
+    s.keyIndex.clear();
+    for (Line &line : lines)
+        addLine(s, std::move(line));
+}
+
 QList<QByteArray> IniDocument::sectionNames() const
 {
     QList<QByteArray> names;

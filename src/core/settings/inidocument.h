@@ -37,6 +37,8 @@ public:
     // split the line and could start a section of their own.
     void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
+    // Deletes the first occurrence of the key; the section stays, even when empty.
+    void removeValue(QByteArrayView section, QByteArrayView key);
     QList<QByteArray> sectionNames() const;
     // Keys of a section in file order (first occurrences only).
     QList<QByteArray> keys(QByteArrayView section) const;

@@ -42,7 +42,22 @@ void IniView::load()
 {
     m_doc = IniDocument::parse(readFileBytes(m_path).value_or(QByteArray()));
     for (const PendingWrite &w : m_pending)
-        m_doc.setValue(w.section, w.key, w.value);
+        apply(m_doc, w);
+}
+
+void IniView::apply(IniDocument &doc, const PendingWrite &w)
+{
+    if (w.remove)
+        doc.removeValue(w.section, w.key);
+    else
+        doc.setValue(w.section, w.key, w.value);
+}
+
+void IniView::removeKey(QByteArrayView key)
+{
+    PendingWrite w{m_section, key.toByteArray(), QByteArray(), true};
+    apply(m_doc, w);
+    m_pending.push_back(std::move(w));
 }
 
 void IniView::selectSection(QByteArrayView section)
@@ -136,7 +151,7 @@ bool IniView::flush()
         return false;
     IniDocument merged = IniDocument::parse(*current);
     for (const PendingWrite &w : m_pending)
-        merged.setValue(w.section, w.key, w.value);
+        apply(merged, w);
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))

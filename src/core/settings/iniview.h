@@ -62,6 +62,8 @@ public:
     void writeColor(QByteArrayView key, int value) { writeInteger(key, value); }
     void writeFontStyle(QByteArrayView key, int value) { writeInteger(key, value); }
     void writeRealHex(QByteArrayView key, double value);
+    // Deletes the key from the current section (at flush, from the file too).
+    void removeKey(QByteArrayView key);
 
     // Writes the file (see above). True when the file was written; most callers ignore
     // the result, as the program reports no settings failure.
@@ -80,7 +82,9 @@ private:
         QByteArray section;
         QByteArray key;
         QByteArray value;
+        bool remove = false;
     };
+    static void apply(IniDocument &doc, const PendingWrite &w);
 
     QString m_path;
     IniDocument m_doc;
