@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArrayView>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace kelp::richtext {
+
+// RTF bytes into a QTextDocument. Pages come mostly from the Windows rich edit control and
+// WordPad, but any writer's RTF is read: what is not understood is skipped, malformed
+// input (unbalanced braces, odd hex digits, a \bin past the end, deep nesting) gives what
+// could be read, never a crash, hang or unbounded allocation. Pictures and embedded
+// objects keep their original RTF group (see richtextformat.h) so the writer can give
+// them back unchanged.
+
+// Replaces the whole content of the document with the page. The document's undo history
+// is not touched; callers that need a fresh one clear it.
+void readRtf(QTextDocument &doc, QByteArrayView rtf);
+
+// Inserts the rich text at the cursor, replacing its selection, keeping its formatting;
+// one undo step. The cursor ends after the inserted text.
+void insertRtf(QTextCursor &cursor, QByteArrayView rtf);
+
+} // namespace kelp::richtext
