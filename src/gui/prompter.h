@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kelp::gui {
+
+// Every message box and file dialog of the windows goes through here, so that GUI tests
+// answer them with a script instead of a modal loop. The program installs the message box
+// implementation; a test installs its own for the duration of a case.
+class Prompter
+{
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~Prompter() = default;
+
+    virtual Answer message(QWidget *parent, const QString &text, Buttons buttons, Icon icon,
+        const QString &title = QString())
+        = 0;
+    // An empty result is a cancel.
+    virtual QString openFileName(
+        QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+        = 0;
+    virtual QString saveFileName(
+        QWidget *parent, const QString &caption, const QString &proposal, const QString &filter)
+        = 0;
+
+    // The prompter in use; never null.
+    static Prompter &instance();
+    // Installs another prompter (not owned); null restores the message box one.
+    static void install(Prompter *prompter);
+};
+
+} // namespace kelp::gui
