@@ -2,11 +2,33 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace kelp::gui {
 
 namespace {
+
+// "kpzファイル(*.kpz)" -> "kpz"; empty for "*.*" or a filter without patterns.
+QString filterSuffix(const QString &nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return {};
+    const QString first
+        = nameFilter.mid(open + 1).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')'));
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString suffix = first.mid(2);
+    return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) ? QString()
+                                                                                  : suffix;
+}
+
+QString suffixFor(const QStringList &nameFilters, int index, const QString &defaultSuffix)
+{
+    const QString suffix = filterSuffix(nameFilters.value(index));
+    return suffix.isEmpty() ? defaultSuffix : suffix;
+}
 
 class MessageBoxPrompter final : public Prompter
 {
@@ -68,12 +90,44 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, caption, proposal, filter);
     }
+
+    QString saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
+        const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix) override
+    {
+        QFileDialog dialog(parent, caption);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilters(nameFilters);
+        const int index = filterIndex ? *filterIndex : 0;
+        dialog.selectNameFilter(nameFilters.value(index));
+        dialog.setDefaultSuffix(suffixFor(nameFilters, index, defaultSuffix));
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
+                dialog.setDefaultSuffix(
+                    suffixFor(nameFilters, int(nameFilters.indexOf(filter)), defaultSuffix));
+            });
+        dialog.selectFile(proposal);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        if (filterIndex)
+            *filterIndex = int(nameFilters.indexOf(dialog.selectedNameFilter()));
+        return dialog.selectedFiles().constFirst();
+    }
 };
 
 MessageBoxPrompter s_messageBoxes;
 Prompter *s_current = &s_messageBoxes;
 
 } // namespace
+
+QString Prompter::saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
+    const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix)
+{
+    QString path = saveFileName(parent, caption, proposal, nameFilters.join(QStringLiteral(";;")));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.')
+            + suffixFor(nameFilters, filterIndex ? *filterIndex : 0, defaultSuffix);
+    return path;
+}
 
 Prompter &Prompter::instance()
 {

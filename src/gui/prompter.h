@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,6 +29,14 @@ public:
     virtual QString saveFileName(
         QWidget *parent, const QString &caption, const QString &proposal, const QString &filter)
         = 0;
+
+    // The document save dialog: *filterIndex selects the name filter shown first and
+    // receives the one chosen; a name typed without an extension gets the chosen filter's
+    // (defaultSuffix when the filter has none). Overwriting an existing file is asked
+    // first. An empty result is a cancel. The base version goes through saveFileName.
+    virtual QString saveDocumentName(QWidget *parent, const QString &caption,
+        const QString &proposal, const QStringList &nameFilters, int *filterIndex,
+        const QString &defaultSuffix);
 
     // The prompter in use; never null.
     static Prompter &instance();

@@ -9,7 +9,7 @@ namespace {
 const char RaiseRequest[] = "raise\n";
 }
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) { }
 
 SingleInstance::~SingleInstance() = default;
 

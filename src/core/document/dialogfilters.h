@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kelp {
+
+// The file type lists of the document dialogs, in the "label|patterns|label|patterns"
+// form they are written in; the labels are what the user sees.
+QString openDocumentFilter();
+QString saveDocumentFilter();
+
+// Turns that form into Qt name filters, one per label: the label, followed by
+// "(pattern pattern)" unless it already ends so. A label without patterns is dropped.
+QStringList toNameFilters(const QString &pipeFilter);
+
+} // namespace kelp
