@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Kelpwood. Until the window exists this builds everything and
-# shows the statistics of a document: the one given, else a generated sample.
+# Sets up (Debian packages), builds and starts Kelpwood on the document given, if any:
+#   scripts/run.sh [DOCUMENT]
+# Without a display, run it under a virtual X server: xvfb-run -a scripts/run.sh DOCUMENT
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-"$root/scripts/build.sh" normal
-tool="$root/build/src/tool/kelptool"
-doc=${1:-}
-if [[ -z "$doc" ]]; then
-  doc="$root/build/sample.kpa"
-  "$tool" generate --nodes 200 --page-bytes 4000 --depth 4 --seed 1 "$doc"
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen* ]]; then
+  cat >&2 <<'MSG'
+Kelpwood is a desktop program and this session has no display ($DISPLAY and
+$WAYLAND_DISPLAY are empty). Run it under a virtual X server instead:
+  KELP_GUI_DEPS=1 scripts/setup.sh          # installs xvfb and xauth (as root)
+  xvfb-run -a scripts/run.sh [DOCUMENT]
+and look at it with a screenshot, e.g. `import -window root shot.png` (imagemagick).
+MSG
+  exit 2
 fi
-"$tool" stat "$doc"
+
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" --target kelpwood
+exec "$root/build/src/app/kelpwood" "$@"

@@ -5,7 +5,24 @@
 #include "core/settings/settingsview.h"
 #include "gui/prompter.h"
 
+#include <QApplication>
+
 namespace kelp::gui {
+
+namespace {
+
+// A question asked in the middle of a long operation shows the normal pointer while it
+// waits for the answer.
+class PointerWhileAsking
+{
+public:
+    PointerWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~PointerWhileAsking() { QApplication::restoreOverrideCursor(); }
+    PointerWhileAsking(const PointerWhileAsking &) = delete;
+    PointerWhileAsking &operator=(const PointerWhileAsking &) = delete;
+};
+
+} // namespace
 
 QString MainPrompts::saveQuestion()
 {
@@ -19,12 +36,14 @@ QString MainPrompts::missingDocumentWarning()
 
 QString MainPrompts::chooseOpenPath(const QString &folder)
 {
+    const PointerWhileAsking pointer;
     return Prompter::instance().openFileName(m_window, QString(), folder,
         toNameFilters(openDocumentFilter()).join(QStringLiteral(";;")));
 }
 
 SessionPrompts::Answer MainPrompts::askSaveChanges()
 {
+    const PointerWhileAsking pointer;
     switch (Prompter::instance().message(m_window, saveQuestion(), Prompter::Buttons::YesNoCancel,
         Prompter::Icon::Warning, m_title)) {
     case Prompter::Answer::Yes:
@@ -38,6 +57,7 @@ SessionPrompts::Answer MainPrompts::askSaveChanges()
 
 QString MainPrompts::chooseSavePath(const SaveProposal &proposal)
 {
+    const PointerWhileAsking pointer;
     int filter = proposal.filterIndex;
     return Prompter::instance().saveDocumentName(m_window, QString(), proposal.path,
         toNameFilters(saveDocumentFilter()), &filter, QStringLiteral("kpa"));
@@ -45,12 +65,14 @@ QString MainPrompts::chooseSavePath(const SaveProposal &proposal)
 
 void MainPrompts::warnMissingDocument(const QString &)
 {
+    const PointerWhileAsking pointer;
     Prompter::instance().message(m_window, missingDocumentWarning(), Prompter::Buttons::Ok,
         Prompter::Icon::Warning, m_title);
 }
 
 void MainPrompts::showError(const QString &message)
 {
+    const PointerWhileAsking pointer;
     Prompter::instance().message(
         m_window, message, Prompter::Buttons::Ok, Prompter::Icon::Error, m_title);
 }
@@ -62,6 +84,7 @@ bool MainPrompts::restoreTree()
 
 bool MainPrompts::askReadAsText(const QString &path, const QString &)
 {
+    const PointerWhileAsking pointer;
     return Prompter::instance().message(m_window, messages::readAsTextQuestion(path),
                Prompter::Buttons::YesNo, Prompter::Icon::Warning, m_title)
         == Prompter::Answer::Yes;
@@ -69,6 +92,7 @@ bool MainPrompts::askReadAsText(const QString &path, const QString &)
 
 void MainPrompts::warnFileNotFound(const QString &)
 {
+    const PointerWhileAsking pointer;
     Prompter::instance().message(m_window, messages::fileNotFound(), Prompter::Buttons::Ok,
         Prompter::Icon::Warning, m_title);
 }
