@@ -14,11 +14,14 @@
 namespace kelp {
 
 DocumentSession::DocumentSession(DocumentModel &model, PageEditor &editor, PageBinding &binding,
-                                 SessionPrompts &prompts, DocumentPrompts &loadPrompts, QObject *parent)
-    : QObject(parent), m_model(model), m_editor(editor), m_binding(binding), m_prompts(prompts),
+    SessionPrompts &prompts, DocumentPrompts &loadPrompts, QObject *parent)
+    : QObject(parent),
+      m_model(model),
+      m_editor(editor),
+      m_binding(binding),
+      m_prompts(prompts),
       m_loadPrompts(loadPrompts)
-{
-}
+{ }
 
 QString DocumentSession::windowTitle() const
 {
@@ -90,9 +93,26 @@ bool DocumentSession::openDocument(const QString &path)
     if (!askToSave())
         return false;
     clearForNewContent();
-    const LoadResult result = loadFileIntoTree(m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts);
-    if (result.outcome == LoadOutcome::Failed)
-        m_prompts.showError(result.error);
+    const LoadResult result
+        = loadFileIntoTree(m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts);
+    if (result.outcome == LoadOutcome::Failed || result.outcome == LoadOutcome::Declined) {
+        if (result.outcome == LoadOutcome::Failed)
+            m_prompts.showError(result.error);
+        // Whatever was read before the failure stays to be looked at, but untitled: a
+        // later Save must not write a partial tree over the file that failed to read.
+        if (!m_model.firstNode()) {
+            resetDocument();
+            return false;
+        }
+        m_currentPath.clear();
+        emit titleChanged(windowTitle());
+        if (!m_model.focusedNode()) {
+            m_model.setFocusedNode(m_model.firstNode());
+            m_model.selectNode(m_model.firstNode());
+        }
+        clearModified();
+        return false;
+    }
     m_currentPath = path;
     emit titleChanged(windowTitle());
     m_recent.add(path);
@@ -134,7 +154,8 @@ bool DocumentSession::save()
 bool DocumentSession::saveAs()
 {
     const TreeNode *first = m_model.firstNode();
-    const SaveProposal proposal = saveAsProposal(m_currentPath, first ? first->data().caption : QByteArray());
+    const SaveProposal proposal
+        = saveAsProposal(m_currentPath, first ? first->data().caption : QByteArray());
     const QString path = m_prompts.chooseSavePath(proposal);
     if (path.isEmpty())
         return false;

@@ -1,0 +1,81 @@
+// The kelpwood program: one copy per document, then the main window.
+
+#include "core/system/fontsubstitutions.h"
+#include "gui/mainform.h"
+#include "gui/prompter.h"
+#include "gui/singleinstance.h"
+#include "gui/streamprompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcInstance, "kelp.instance")
+
+namespace {
+
+// The standard buttons and dialogs speak Japanese like the rest of the program, whatever
+// the desktop's language.
+void installQtTranslation(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelpwood"));
+    kelp::installFontSubstitutions();
+    installQtTranslation(app);
+    kelp::gui::StreamPrompter::installFromEnvironment();
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString document = arguments.value(0);
+
+    // One copy per document: a second start on it brings the first copy forward.
+    kelp::SingleInstance instance;
+    const QString program = QFileInfo(QApplication::applicationFilePath()).fileName();
+    if (!instance.claim(program, document)) {
+        kelp::gui::Prompter::instance().message(nullptr,
+            kelp::SingleInstance::alreadyEditingMessage(document), kelp::gui::Prompter::Buttons::Ok,
+            kelp::gui::Prompter::Icon::Information, QStringLiteral("Kelpwood"));
+        if (!instance.askHolderToRaise())
+            qCInfo(lcInstance) << "the copy editing" << document << "did not answer";
+        return 0;
+    }
+    if (!document.isEmpty())
+        qCInfo(lcInstance) << "the only copy editing" << document;
+
+    kelp::gui::TMainForm form(arguments);
+    QObject::connect(&instance, &kelp::SingleInstance::raiseRequested, &form, [&form] {
+        const bool wasMinimized = form.isMinimized();
+        form.raiseFromAnotherCopy();
+        qCInfo(lcInstance) << "raised for another copy; was minimised:" << wasMinimized
+                           << "now minimised:" << form.isMinimized();
+    });
+    form.show();
+
+    // KELPWOOD_EXIT_AFTER_FIRST_PAGE=1 measures the start: the time until the start
+    // document's first page is laid out and painted, then the program ends.
+    if (qEnvironmentVariableIntValue("KELPWOOD_EXIT_AFTER_FIRST_PAGE") == 1) {
+        QCoreApplication::processEvents();
+        std::printf(
+            "first page shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        return 0;
+    }
+    return app.exec();
+}

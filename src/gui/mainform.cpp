@@ -1,0 +1,425 @@
+#include "gui/mainform.h"
+
+#include "core/document/documentmodel.h"
+#include "core/document/documentsession.h"
+#include "core/document/pagebinding.h"
+#include "core/document/siblingselectionmodel.h"
+#include "core/settings/settingsview.h"
+#include "gui/bottompanel.h"
+#include "gui/editor/editoractions.h"
+#include "gui/editor/editorform.h"
+#include "gui/editor/kelprichedit.h"
+#include "gui/mainactions.h"
+#include "gui/mainprompts.h"
+#include "gui/mainstatusbar.h"
+#include "gui/newcopylauncher.h"
+#include "gui/prompter.h"
+#include "gui/recentfilesmenu.h"
+#include "gui/titlepanel.h"
+#include "gui/tree/treeactions.h"
+#include "gui/tree/treeform.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace kelp::gui {
+
+using settings::Key;
+
+namespace {
+
+// A long read or write shows the busy cursor; questions asked meanwhile lift it.
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    // The panes and the page binding are made in this order: the binding needs both
+    // panes, the document session the binding, the commands everything before them.
+    m_model = new DocumentModel(this);
+    m_treeForm = new TTreeForm(*m_model, this);
+    m_editorForm = new TEditorForm(this);
+    m_binding = new PageBinding(*m_model, *m_editorForm->editor(), this);
+    // The navigation history will record left nodes from m_binding's nodeLeft signal;
+    // until the history exists nothing listens there.
+    m_prompts = std::make_unique<MainPrompts>(this);
+    m_session = new DocumentSession(
+        *m_model, *m_editorForm->editor(), *m_binding, *m_prompts, *m_prompts, this);
+    m_treeActions = new TreeActions(*m_treeForm, *m_model, this);
+    m_editorActions = new EditorActions(*m_editorForm, this);
+    m_mainActions = new MainActions(this);
+
+    buildLayout();
+    buildMenus();
+    connectDocument();
+    setWindowTitle(m_session->windowTitle());
+
+    // The size and place of a first start; a later start restores its own.
+    resize(833, 704);
+    move(224, 153);
+
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+        &TMainForm::idlePass);
+}
+
+TMainForm::~TMainForm()
+{
+    // The binding and the session refer to the panes; let them go first.
+    delete m_session;
+    m_session = nullptr;
+    delete m_binding;
+    m_binding = nullptr;
+}
+
+void TMainForm::buildLayout()
+{
+    m_treeForm->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(Qt::LeftDockWidgetArea, m_treeForm);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientPanel"));
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (QToolBar *format = m_editorActions->formatToolBar()) {
+        format->setParent(client);
+        layout->addWidget(format);
+    }
+    m_titlePanel = new TitlePanel(client);
+    layout->addWidget(m_titlePanel);
+    layout->addWidget(m_editorForm, 1);
+    setCentralWidget(client);
+
+    m_bottomPanel = new BottomPanel(this);
+    auto *bottom = new QToolBar(QStringLiteral("BottomPanel"), this);
+    bottom->setObjectName(QStringLiteral("BottomDock"));
+    bottom->setMovable(false);
+    bottom->setFloatable(false);
+    bottom->addWidget(m_bottomPanel);
+    addToolBar(Qt::BottomToolBarArea, bottom);
+
+    m_statusBar = new MainStatusBar(this);
+    setStatusBar(m_statusBar);
+
+    m_imageMenu = new QMenu(this);
+    m_treeActions->fillImageMenu(m_imageMenu);
+    m_titlePanel->stateButton()->setMenu(m_imageMenu);
+}
+
+void TMainForm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuToolbar"));
+
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("MenuFile"));
+    file->addAction(m_mainActions->newAction());
+    file->addAction(m_mainActions->openAction());
+    m_recentMenu = new RecentFilesMenu(QStringLiteral("最近開いたファイル(&M)"), file);
+    m_recentMenu->setObjectName(QStringLiteral("MRUList"));
+    file->addMenu(m_recentMenu);
+    m_recentNewMenu = new RecentFilesMenu(QStringLiteral("最近開いたファイル２(&M)"), file);
+    m_recentNewMenu->setObjectName(QStringLiteral("MRUListNew"));
+    file->addMenu(m_recentNewMenu);
+    file->addSeparator();
+    file->addAction(m_mainActions->saveAction());
+    file->addAction(m_mainActions->saveAsAction());
+    file->addSeparator();
+    file->addAction(m_mainActions->exitAction());
+
+    QMenu *tree = bar->addMenu(QStringLiteral("ツリー(&T)"));
+    tree->setObjectName(QStringLiteral("MenuTree"));
+    m_treeActions->fillTreeMenu(tree);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("MenuEdit"));
+    m_editorActions->fillEditMenu(edit);
+
+    QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("MenuView"));
+    view->addAction(m_mainActions->showTitleBarAction());
+    view->addAction(m_mainActions->showRulerAction());
+    view->addAction(m_mainActions->showStatusBarAction());
+
+    QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
+    format->setObjectName(QStringLiteral("MenuFormat"));
+    m_editorActions->fillFormatMenu(format);
+
+    connect(m_mainActions->newAction(), &QAction::triggered, this, &TMainForm::newDocument);
+    connect(m_mainActions->openAction(), &QAction::triggered, this, &TMainForm::openDocument);
+    connect(m_mainActions->saveAction(), &QAction::triggered, this, &TMainForm::save);
+    connect(m_mainActions->saveAsAction(), &QAction::triggered, this, &TMainForm::saveAs);
+    connect(m_mainActions->exitAction(), &QAction::triggered, this, &QWidget::close);
+    connect(m_mainActions->showTitleBarAction(), &QAction::triggered, m_titlePanel,
+        &QWidget::setVisible);
+    connect(m_mainActions->showRulerAction(), &QAction::triggered, m_editorForm,
+        &TEditorForm::setRulerVisible);
+    connect(m_mainActions->showStatusBarAction(), &QAction::triggered, m_statusBar,
+        &QWidget::setVisible);
+    connect(m_recentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openDocumentFile);
+    connect(m_recentNewMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openInNewCopy);
+}
+
+void TMainForm::connectDocument()
+{
+    connect(m_session, &DocumentSession::titleChanged, this, &QWidget::setWindowTitle);
+    connect(m_session, &DocumentSession::recentFilesChanged, this, &TMainForm::refreshRecentMenus);
+    connect(m_session, &DocumentSession::documentOpened, this, &TMainForm::onDocumentOpened);
+    connect(m_binding, &PageBinding::pageShown, this, &TMainForm::showNodeState);
+    connect(m_titlePanel, &TitlePanel::captionEdited, this, &TMainForm::onCaptionEdited);
+    connect(m_editorForm, &TEditorForm::caretPositionTextChanged, this,
+        [this](const QString &text) { m_statusBar->setPanelText(2, text); });
+
+    // A caption renamed in the tree or an image chosen for the focused node shows in the
+    // title panel at once.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            TreeNode *focused = m_model->focusedNode();
+            const QModelIndex at = m_model->indexFromNode(focused);
+            if (focused && at.parent() == topLeft.parent() && at.row() >= topLeft.row()
+                && at.row() <= bottomRight.row())
+                showNodeState(focused);
+        });
+}
+
+QAction *TMainForm::action(const QString &name) const
+{
+    if (QAction *a = m_mainActions->action(name))
+        return a;
+    if (QAction *a = m_treeActions->action(name))
+        return a;
+    return m_editorActions->action(name);
+}
+
+QString TMainForm::applicationTitle() const
+{
+    return m_prompts->title();
+}
+
+void TMainForm::showNodeState(TreeNode *node)
+{
+    if (!node)
+        return;
+    m_titlePanel->showCaption(m_model->caption(node));
+    const int image = node->data().imageIndex;
+    const QString name = image < 0 ? QStringLiteral("ActionNoImage")
+                                   : QStringLiteral("ActionImage%1").arg(image + 1);
+    QToolButton *button = m_titlePanel->stateButton();
+    if (QAction *imageAction = m_treeActions->action(name)) {
+        button->setDefaultAction(imageAction);
+    } else {
+        button->setIcon(QIcon());
+        button->setText(QString());
+    }
+    // setDefaultAction takes over the action's menu; the drop-down stays the image menu.
+    button->setMenu(m_imageMenu);
+}
+
+void TMainForm::onCaptionEdited(const QString &text)
+{
+    TreeNode *node = m_model->focusedNode();
+    if (!node)
+        return;
+    if (!m_model->setCaption(node, text)) {
+        // A node name is stored as Shift-JIS; refuse a character it cannot hold rather
+        // than let it turn into "?" in the file.
+        m_titlePanel->editTitle()->setText(m_model->caption(node));
+        m_statusBar->setPanelText(
+            0, QStringLiteral("ノード名に使えない文字です（Shift-JIS にない文字）"));
+        QApplication::beep();
+    }
+}
+
+void TMainForm::applySettings()
+{
+    const SettingsView view;
+    m_applied = AppliedSettings::read(view, m_session->currentPath());
+    m_editorForm->applySettings(m_applied.editor);
+    m_treeForm->treeView()->setIndentation(m_applied.tree.indent);
+    m_model->selectionModel()->setFreeSelect(m_applied.tree.freeSelect);
+}
+
+void TMainForm::idlePass()
+{
+    if (m_inIdlePass || !m_session)
+        return;
+    m_inIdlePass = true;
+    m_mainActions->saveAction()->setEnabled(m_session->isModified());
+    m_mainActions->showTitleBarAction()->setChecked(!m_titlePanel->isHidden());
+    m_mainActions->showRulerAction()->setChecked(m_editorForm->isRulerVisible());
+    m_mainActions->showStatusBarAction()->setChecked(!m_statusBar->isHidden());
+    m_treeActions->updateActions();
+    m_editorActions->updateActions();
+    const TreeNode *focused = m_model->focusedNode();
+    const int position = focused ? m_model->documentPosition(focused) : 1;
+    m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));
+    m_inIdlePass = false;
+}
+
+void TMainForm::raiseFromAnotherCopy()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    // Hints reach the first status panel instead of replacing the whole bar.
+    if (event->type() == QEvent::StatusTip) {
+        m_statusBar->setPanelText(0, static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        startUp();
+    }
+}
+
+void TMainForm::startUp()
+{
+    const SettingsView view;
+    m_titlePanel->setVisible(view.readBool(Key::Form_TitlePanel));
+    m_editorForm->setRulerVisible(view.readBool(Key::Form_Ruler));
+    m_statusBar->setVisible(view.readBool(Key::Form_StatusBar));
+
+    m_session->loadRecentFiles();
+
+    // Until the pane layout is kept in its file, the tree takes 30 % of the width.
+    resizeDocks({m_treeForm}, {width() * 3 / 10}, Qt::Horizontal);
+
+    applySettings();
+    m_session->clearModified();
+    m_editorForm->editor()->setFocus();
+
+    // A copy opened from the second recent-file list stands at the top left, clear of
+    // the copy that started it.
+    if (m_arguments.size() >= 2) {
+        QCoreApplication::processEvents();
+        move(10, 10);
+    }
+    openStartDocument();
+    emit started();
+}
+
+void TMainForm::openStartDocument()
+{
+    const QString argument = m_arguments.value(0);
+    if (!argument.isEmpty() && QFileInfo(argument).isFile()) {
+        BusyCursor busy;
+        m_session->openDocument(argument);
+        return;
+    }
+    const QStringList recent = m_session->recentFiles().entries();
+    if (SettingsView().readBool(Key::General_AutoOpen) && !recent.isEmpty()
+        && QFileInfo(recent.first()).isFile()) {
+        BusyCursor busy;
+        m_session->openDocument(recent.first());
+        return;
+    }
+    m_session->resetDocument();
+}
+
+void TMainForm::newDocument()
+{
+    m_session->newDocument();
+}
+
+void TMainForm::openDocument()
+{
+    const QString current = m_session->currentPath();
+    const QString path = m_prompts->chooseOpenPath(
+        current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+    if (!path.isEmpty())
+        openDocumentFile(path);
+}
+
+void TMainForm::openDocumentFile(const QString &path)
+{
+    BusyCursor busy;
+    m_session->openDocument(path);
+}
+
+void TMainForm::openInNewCopy(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_prompts->warnMissingDocument(path);
+        return;
+    }
+    NewCopyLauncher launcher(QCoreApplication::applicationFilePath());
+    if (!launcher.start(path))
+        Prompter::instance().message(this, launcher.errorMessage(), Prompter::Buttons::Ok,
+            Prompter::Icon::Information, applicationTitle());
+}
+
+void TMainForm::save()
+{
+    BusyCursor busy;
+    m_session->save();
+}
+
+void TMainForm::saveAs()
+{
+    m_session->saveAs();
+}
+
+void TMainForm::onDocumentOpened(const QString &path)
+{
+    applySettings();
+    m_prompts->setTitle(QFileInfo(path).completeBaseName());
+}
+
+void TMainForm::refreshRecentMenus()
+{
+    m_recentMenu->setEntries(m_session->recentFiles().entries());
+    m_recentNewMenu->setEntries(m_session->recentFilesNew().entries());
+}
+
+void TMainForm::storeFormSettings()
+{
+    SettingsView view;
+    view.writeBool(Key::Form_TitlePanel, !m_titlePanel->isHidden());
+    view.writeBool(Key::Form_Ruler, m_editorForm->isRulerVisible());
+    view.writeBool(Key::Form_StatusBar, !m_statusBar->isHidden());
+    view.flush();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_session->askToSave()) {
+        event->ignore();
+        return;
+    }
+    storeFormSettings();
+    m_session->mergeRecentFiles();
+    event->accept();
+}
+
+} // namespace kelp::gui

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "core/settings/appliedsettings.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace kelp {
+class DocumentModel;
+class DocumentSession;
+class PageBinding;
+class TreeNode;
+} // namespace kelp
+
+namespace kelp::gui {
+
+class TTreeForm;
+class TEditorForm;
+class TreeActions;
+class EditorActions;
+class BottomPanel;
+class MainActions;
+class MainPrompts;
+class MainStatusBar;
+class RecentFilesMenu;
+class TitlePanel;
+
+// The main window: the tree pane docked beside the page, the title panel above the page,
+// the menus, the status bar, and the life of the document (start, New, Open, Save, the
+// recent-file lists, the question before a changed document is dropped, close).
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // arguments: the command line without the program (document, and "aa" for a copy
+    // started from the second recent-file list).
+    explicit TMainForm(const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    kelp::DocumentModel &model() const { return *m_model; }
+    kelp::DocumentSession &session() const { return *m_session; }
+    kelp::PageBinding &binding() const { return *m_binding; }
+    TTreeForm *treeForm() const { return m_treeForm; }
+    TEditorForm *editorForm() const { return m_editorForm; }
+    TreeActions *treeActions() const { return m_treeActions; }
+    EditorActions *editorActions() const { return m_editorActions; }
+    MainActions *mainActions() const { return m_mainActions; }
+    TitlePanel *titlePanel() const { return m_titlePanel; }
+    MainStatusBar *mainStatusBar() const { return m_statusBar; }
+    BottomPanel *bottomPanel() const { return m_bottomPanel; }
+    RecentFilesMenu *recentMenu() const { return m_recentMenu; }
+    RecentFilesMenu *recentNewMenu() const { return m_recentNewMenu; }
+    // Any command of the window or its panes by its name ("ActionSave", "ActionTreeInsertNode").
+    QAction *action(const QString &name) const;
+
+    // The values ApplySettings keeps for printing and exporting, and the transfer flag.
+    const kelp::AppliedSettings &appliedSettings() const { return m_applied; }
+    // "Kelpwood" until a document is opened, then its file name without extension.
+    QString applicationTitle() const;
+
+    // Reads the editor, tree and print values from Kelpwood.ini afresh and pushes them into
+    // the panes; the header and footer take the current document's path for "%F%".
+    void applySettings();
+    // What runs whenever the event queue runs dry: enabled and ticked states of every
+    // command, the node position in the status bar.
+    void idlePass();
+    // Another copy was started on this document: come to the front, restored when
+    // minimised.
+    void raiseFromAnotherCopy();
+
+    // The commands. Each stops silently when the user cancels.
+    void newDocument();
+    void openDocument();
+    void openDocumentFile(const QString &path);
+    void openInNewCopy(const QString &path);
+    void save();
+    void saveAs();
+
+signals:
+    // The start sequence has run and the start document is shown.
+    void started();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void connectDocument();
+    void startUp();
+    void openStartDocument();
+    void storeFormSettings();
+    void showNodeState(kelp::TreeNode *node);
+    void onCaptionEdited(const QString &text);
+    void onDocumentOpened(const QString &path);
+    void refreshRecentMenus();
+
+    QStringList m_arguments;
+    kelp::DocumentModel *m_model = nullptr;
+    TTreeForm *m_treeForm = nullptr;
+    TEditorForm *m_editorForm = nullptr;
+    kelp::PageBinding *m_binding = nullptr;
+    std::unique_ptr<MainPrompts> m_prompts;
+    kelp::DocumentSession *m_session = nullptr;
+    TreeActions *m_treeActions = nullptr;
+    EditorActions *m_editorActions = nullptr;
+    MainActions *m_mainActions = nullptr;
+    TitlePanel *m_titlePanel = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
+    BottomPanel *m_bottomPanel = nullptr;
+    RecentFilesMenu *m_recentMenu = nullptr;
+    RecentFilesMenu *m_recentNewMenu = nullptr;
+    QMenu *m_imageMenu = nullptr;
+    kelp::AppliedSettings m_applied;
+    bool m_started = false;
+    bool m_inIdlePass = false;
+};
+
+} // namespace kelp::gui
