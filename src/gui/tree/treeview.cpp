@@ -23,7 +23,7 @@ TreeView::TreeView(DocumentModel &model, QWidget *parent) : QTreeView(parent), m
     setUniformRowHeights(true);
     setIndentation(18);
     setSelectionMode(ExtendedSelection);
-    setSelectionBehavior(SelectRows);
+    setSelectionBehavior(SelectItems);
     // Editing starts from the rename command, the click-wait below or F2, never from a
     // double click: that one toggles the node.
     setEditTriggers(EditKeyPressed);
@@ -223,6 +223,9 @@ void TreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIn
     const int midY = rect.top() + rect.height() / 2;
 
     painter->save();
+    // The style paints the selection under the branches too; the lines and buttons read
+    // better on the plain background, with the highlight on the node alone.
+    painter->fillRect(rect, palette().brush(QPalette::Base));
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(lineColor);
     // Dotted lines on even pixels of the viewport, so that they join from row to row.
