@@ -204,6 +204,47 @@ TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
     EXPECT_EQ(m.topLevelNode(0)->data().content, plainPage);
 }
 
+TEST(KpaFormat, BreaksAndNulsInsideRecordsCannotCorruptTheFile)
+{
+    // Records filled by other code than the readers may hold what no file line can: the
+    // writer must still produce a file that reads back as the same nodes.
+    struct Row
+    {
+        const char *name;
+        QByteArray caption;
+        QList<QByteArray> content;
+        QString tree;
+    };
+    const Row rows[] = {
+        {"caption with a line break", "cap\r\n<attribute>9", {}, "cap"},
+        {"caption with a NUL", QByteArray("ab\0cd", 5), {"x"}, "ab {x}"},
+        {"plain entry with breaks", "P", {"one\r\ntwo\rthree\nfour", "", "end\r\n"},
+            "P {one|two|three|four||end|}"},
+        {"NUL inside a page line", "N", {QByteArray("a\0b", 3)}, "N {ab}"},
+    };
+    for (const Row &r : rows) {
+        DocumentModel m;
+        TreeNode *n = m.addChild(nullptr);
+        n->data().caption = r.caption;
+        n->data().content = r.content;
+        m.setCaption(m.addChild(nullptr), QStringLiteral("next"));
+        ReadResult result;
+        EXPECT_EQ(readBack(documentText(m), false, &result), r.tree + QStringLiteral(" *\nnext"))
+            << r.name;
+        EXPECT_TRUE(result.ok) << r.name;
+    }
+
+    // A break that hides markup inside an entry: the pieces are made safe like any line.
+    DocumentModel m;
+    m.addChild(nullptr)->data().content = {"{\\rtf1 a\\par\r\n<group>\r\n<chapter>x}"};
+    DocumentModel back;
+    ASSERT_TRUE(
+        readDocumentText(back, documentText(m), nullptr, AttachMode::AddChildLast, false).ok);
+    ASSERT_EQ(back.nodeCount(), 1);
+    EXPECT_EQ(back.firstNode()->data().content,
+        (QList<QByteArray> {"{\\rtf1 a\\par", "\\'3cgroup>", "\\'3cchapter>x}"}));
+}
+
 TEST(KpaFormat, PlainPagesConvertedForSafetyKeepDoubleByteText)
 {
     // 表 is 0x95 0x5C: its trail byte is a backslash that must not become an escape.
