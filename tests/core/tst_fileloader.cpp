@@ -2,6 +2,7 @@
 #include "treedump.h"
 
 #include "core/document/compression.h"
+#include "core/document/documentmessages.h"
 #include "core/document/documentprompts.h"
 #include "core/document/fileloader.h"
 
@@ -76,6 +77,10 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
     EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome, LoadOutcome::Declined);
     EXPECT_EQ(no.asked, (QStringList{"restoreTree", "readAsText bad.kpa"}));
     EXPECT_EQ(dumpTree(m1), QString("A\nB")); // what was read stays; no focus
+    EXPECT_EQ(messages::readAsTextQuestion(damaged),
+        damaged
+            + QStringLiteral("をkelpファイルとして読み込めませんでした。\r\n"
+                             "テキストファイルとして読み込んでみますか？"));
 
     ScriptedPrompts yes;
     yes.answerYes = true;

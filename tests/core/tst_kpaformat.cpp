@@ -40,7 +40,10 @@ TEST(KpaWriter, WritesTheExampleByteForByte)
 {
     DocumentModel m;
     buildAbc(m);
-    EXPECT_EQ(documentText(m), kelptest::readAll(kelptest::dataPath("abc.kpa")));
+    const QByteArray fixture = kelptest::readAll(kelptest::dataPath("abc.kpa"));
+    EXPECT_EQ(documentText(m), fixture);
+    EXPECT_EQ(readBack(fixture, true),
+        QString("A [1] {first line of A's page|second line of A's page} +\n  B *\nC"));
 
     DocumentModel empty;
     EXPECT_EQ(documentText(empty), QByteArray());
@@ -171,6 +174,17 @@ TEST(KpaReader, InsertionPoints)
         m.setFocusedNode(nullptr);
         EXPECT_EQ(dumpTree(m), r.tree) << int(r.mode);
     }
+
+    // Reading below a selected child still leaves the newly focused first node selected,
+    // alone, since nodes of different parents are never selected together.
+    DocumentModel m;
+    TreeNode *p = m.addChild(nullptr);
+    TreeNode *old = m.addChild(p);
+    m.setFocusedNode(old);
+    m.selectNode(old);
+    ASSERT_TRUE(readDocumentText(m, doc, old, AttachMode::AddChildLast, false).ok);
+    EXPECT_EQ(m.focusedNode(), p);
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {p});
 }
 
 TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)

@@ -156,6 +156,9 @@ ReadResult Reader::run(QByteArrayView text)
     TreeNode *focus = (m_restoreTree && m_focusCandidate) ? m_focusCandidate : m_model.firstNode();
     m_model.setFocusedNode(focus);
     m_model.selectNode(focus);
+    // Nodes of different parents are never selected together; the focused node wins.
+    if (focus && !m_model.isSelected(focus))
+        m_model.selectOnly(focus);
     return m_result;
 }
 
