@@ -340,6 +340,25 @@ TEST(KpaReader, HostileInputs)
     EXPECT_EQ(m.firstNode()->data().content[0].size(), 200 * 1024 * 1024);
 }
 
+TEST(KpaFile, FilesWithoutASizeAreReadUpToTheLimit)
+{
+    QByteArray bytes;
+    QString error;
+    // A device that never ends.
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/dev/zero"), &bytes, &error, 3 << 20));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(bytes.isEmpty());
+    // A file that reports size 0 yet has content.
+    ASSERT_TRUE(readWholeFile(QStringLiteral("/proc/self/status"), &bytes, &error, 3 << 20));
+    EXPECT_TRUE(bytes.contains("Name:"));
+    // A regular file above the limit.
+    QTemporaryDir dir;
+    ASSERT_TRUE(kelptest::writeAll(dir.filePath("big.kpa"), QByteArray(4096, 'x')));
+    EXPECT_FALSE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4095));
+    EXPECT_TRUE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4096));
+    EXPECT_EQ(bytes.size(), 4096);
+}
+
 TEST(KpaReader, DeeplyNestedGroupsReadAndWriteWithoutRecursion)
 {
     QByteArray text;
