@@ -90,6 +90,15 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
     EXPECT_TRUE(r.importedAsText);
     EXPECT_EQ(dumpTree(m2), QString("A\nB\n新規ノード {<chapter>A|<attribute>|<chapter>B}"));
 
+    // The text import goes to the same insertion point as the failed read: right after X.
+    DocumentModel m3;
+    TreeNode *x = m3.addChild(nullptr);
+    m3.setCaption(x, QStringLiteral("X"));
+    m3.setCaption(m3.addChild(nullptr), QStringLiteral("Y"));
+    ASSERT_EQ(loadFileIntoTree(m3, damaged, x, AttachMode::InsertAfter, yes).outcome,
+        LoadOutcome::Loaded);
+    EXPECT_EQ(dumpTree(m3), QString("X\n新規ノード {<chapter>A|<attribute>|<chapter>B}\nA\nB\nY"));
+
     // Not zlib at all, and a truncated stream.
     const QByteArray z = compressText(Document);
     for (const QByteArray &bytes : {QByteArray("plain text"), z.left(z.size() - 3)}) {
