@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-Q_LOGGING_CATEGORY(lcInstance, "kelp.instance")
+Q_LOGGING_CATEGORY(lcInstance, "kelp.instance", QtWarningMsg)
 
 namespace {
 

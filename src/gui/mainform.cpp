@@ -3,7 +3,6 @@
 #include "core/document/documentmodel.h"
 #include "core/document/documentsession.h"
 #include "core/document/pagebinding.h"
-#include "core/document/siblingselectionmodel.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"
 #include "gui/editor/editoractions.h"
@@ -26,11 +25,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelp::gui {
 
@@ -255,8 +257,7 @@ void TMainForm::applySettings()
     const SettingsView view;
     m_applied = AppliedSettings::read(view, m_session->currentPath());
     m_editorForm->applySettings(m_applied.editor);
-    m_treeForm->treeView()->setIndentation(m_applied.tree.indent);
-    m_model->selectionModel()->setFreeSelect(m_applied.tree.freeSelect);
+    m_treeForm->applySettings(m_applied.tree);
 }
 
 void TMainForm::idlePass()
@@ -319,6 +320,8 @@ void TMainForm::startUp()
     m_session->clearModified();
     m_editorForm->editor()->setFocus();
 
+    fitIntoScreen();
+
     // A copy opened from the second recent-file list stands at the top left, clear of
     // the copy that started it.
     if (m_arguments.size() >= 2) {
@@ -327,6 +330,28 @@ void TMainForm::startUp()
     }
     openStartDocument();
     emit started();
+}
+
+void TMainForm::fitIntoScreen()
+{
+    // The first-start size is taller than small screens; the window is kept on the
+    // screen so that the status bar and the bottom panel can be reached.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize margins = frame.size() - size();
+    QSize wanted = size().boundedTo(available.size() - margins);
+    if (wanted != size())
+        resize(wanted);
+    QPoint at = frame.topLeft();
+    at.setX(std::max(
+        available.left(), std::min(at.x(), available.right() + 1 - frameGeometry().width())));
+    at.setY(std::max(
+        available.top(), std::min(at.y(), available.bottom() + 1 - frameGeometry().height())));
+    if (at != frame.topLeft())
+        move(at);
 }
 
 void TMainForm::openStartDocument()

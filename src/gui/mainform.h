@@ -97,6 +97,7 @@ private:
     void connectDocument();
     void startUp();
     void openStartDocument();
+    void fitIntoScreen();
     void storeFormSettings();
     void showNodeState(kelp::TreeNode *node);
     void onCaptionEdited(const QString &text);

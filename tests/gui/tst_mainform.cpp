@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -332,9 +333,18 @@ TEST_F(MainFormTest, SecondArgumentPlacesTheWindowTopLeft)
 {
     TMainForm &form = startForm({file("x.kpa"), "aa"});
     EXPECT_EQ(form.pos(), QPoint(10, 10));
+    // A first start stands at (224, 153) with 833 by 704, as far as the screen allows.
     TMainForm &plain = startForm();
-    EXPECT_EQ(plain.pos(), QPoint(224, 153));
-    EXPECT_EQ(plain.size(), QSize(833, 704));
+    const QRect available = plain.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(plain.frameGeometry()))
+        << available.width() << "x" << available.height();
+    if (available.contains(QRect(224, 153, 833 + 20, 704 + 40))) {
+        EXPECT_EQ(plain.pos(), QPoint(224, 153));
+        EXPECT_EQ(plain.size(), QSize(833, 704));
+    } else {
+        EXPECT_EQ(plain.height(), 704);
+        EXPECT_LE(plain.width(), 833);
+    }
 }
 
 TEST_F(MainFormTest, ViewTogglesAreKeptForTheNextStart)
