@@ -1,5 +1,8 @@
+#include "metafilebuilder.h"
 #include "rtfdescribe.h"
 #include "testutil.h"
+
+#include <QBuffer>
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +40,42 @@ void runCases(const std::vector<Case> &cases)
 const QByteArray kJapaneseHeader
     = QByteArray("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 ")
     + kelptest::sjis("ＭＳ ゴシック") + ";}{\\f1\\fswiss\\fcharset0 Arial;}}";
+
+QList<QTextImageFormat> images(const QTextDocument &doc)
+{
+    QList<QTextImageFormat> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << it.fragment().charFormat().toImageFormat();
+    return out;
+}
+
+QImage resourceImage(const QTextDocument &doc, const QTextImageFormat &f)
+{
+    return doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return b.data();
+}
+
+QImage twoByTwo()
+{
+    QImage i(2, 2, QImage::Format_RGB32);
+    i.setPixel(0, 0, qRgb(255, 0, 0));
+    i.setPixel(1, 0, qRgb(0, 255, 0));
+    i.setPixel(0, 1, qRgb(0, 0, 255));
+    i.setPixel(1, 1, qRgb(255, 255, 255));
+    return i;
+}
+
+const QByteArray kTwoByTwoDib
+    = kelptest::packedDib(2, 2, {Qt::red, Qt::green, Qt::blue, Qt::white});
 
 } // namespace
 
@@ -219,4 +258,98 @@ TEST(RtfReader, InsertKeepsFormattingAndIsOneUndoStep)
     EXPECT_EQ(c.position(), 3);
     doc.undo();
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("AB"));
+}
+
+TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
+{
+    using namespace kelptest;
+    const QByteArray png = pngBytes(twoByTwo()).toHex();
+    const QByteArray wmf
+        = QByteArray(wmfHeader(false) + wmfStretchDib(kTwoByTwoDib, 0, 0, 2, 2) + wmfEof()).toHex();
+    const QByteArray emf = emfWithStretchDiBits(kTwoByTwoDib, 0, 0, 2, 2).toHex();
+    struct Pict
+    {
+        const char *name;
+        QByteArray group;
+        QSize size; // pixels at 96 dpi
+    };
+    const std::vector<Pict> picts = {
+        {"png, goal size in twips",
+            "{\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal150 " + png + "}", {20, 10}},
+        {"png, goal size scaled",
+            "{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex200\\picscaley50\r\n" + png + "}",
+            {40, 5}},
+        {"png without a size: its pixels", "{\\pict\\pngblip " + png + "}", {2, 2}},
+        {"wmetafile8 wrapping a DIB, size in 0.01 mm",
+            "{\\pict\\wmetafile8\\picw2646\\pich1323 " + wmf + "}", {100, 50}},
+        {"emfblip", "{\\pict\\emfblip\\picwgoal1500\\pichgoal1500 " + emf + "}", {100, 100}},
+        {"dibitmap", "{\\pict\\dibitmap0\\picw2\\pich2 " + kTwoByTwoDib.toHex() + "}", {2, 2}},
+        {"binary data",
+            "{\\pict\\dibitmap0\\bin" + QByteArray::number(kTwoByTwoDib.size()) + " " + kTwoByTwoDib
+                + "}",
+            {2, 2}},
+        {"png with an odd last hex digit", "{\\pict\\pngblip " + png + "a}", {2, 2}},
+    };
+    for (const Pict &p : picts) {
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 a" + p.group + "b}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1) << p.name;
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb")) << p.name;
+        EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), p.size) << p.name;
+        EXPECT_TRUE(imgs[0].name().startsWith(QLatin1String("kelp-pict:"))) << p.name;
+        EXPECT_EQ(imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), p.group)
+            << p.name;
+        const QImage shown = resourceImage(doc, imgs[0]);
+        ASSERT_EQ(shown.size(), QSize(2, 2)) << p.name;
+        EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::red)) << p.name;
+        EXPECT_EQ(QColor(shown.pixel(0, 1)), QColor(Qt::blue)) << p.name;
+    }
+}
+
+TEST(RtfReader, PictureWrappersAndObjects)
+{
+    const QByteArray png = pngBytes(twoByTwo()).toHex();
+    const QByteArray shp = "{\\*\\shppict{\\pict\\pngblip " + png + "}}";
+    const QByteArray nonshp = "{\\nonshppict{\\pict\\wmetafile8\\picw10\\pich10 0100090000}}";
+    {
+        // Word's pair: the shape picture is shown, the fallback is kept with its bytes.
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 " + shp + "\r\n" + nonshp + "x}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("\uFFFCx"));
+        EXPECT_EQ(
+            imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), shp + "\r\n" + nonshp);
+    }
+    {
+        // A lone \nonshppict is all there is to show.
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 x" + nonshp + "}"));
+        EXPECT_EQ(images(doc).size(), 1);
+    }
+    {
+        const QByteArray object
+            = "{\\object\\objemb\\objw600\\objh300{\\*\\objclass Paint.Picture}"
+              "{\\*\\objdata 0105000002000000}{\\result{\\pict\\pngblip\\picwgoal600\\pichgoal300 "
+            + png + "}}}";
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 a" + object + "b}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb"));
+        EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
+        EXPECT_EQ(resourceImage(doc, imgs[0]).size(), QSize(2, 2));
+        EXPECT_EQ(qRound(imgs[0].width()), 40);
+    }
+    {
+        // An object without a result picture still has its place and its bytes.
+        const QByteArray object = "{\\object\\objemb\\objw600\\objh300{\\*\\objdata 01050000}}";
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 " + object + "}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
+        EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), QSize(40, 20));
+    }
 }
