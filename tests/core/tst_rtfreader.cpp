@@ -353,3 +353,53 @@ TEST(RtfReader, PictureWrappersAndObjects)
         EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), QSize(40, 20));
     }
 }
+
+TEST(RtfReader, HostileInputGivesWhatCanBeRead)
+{
+    runCases({
+        {"stray closing braces before and after", "}}{\\rtf1 a}}}} b", "«a»"},
+        {"groups never closed", "{\\rtf1 {{{\\b a", "«a»b"},
+        {"backslash at the very end", "{\\rtf1 a\\", "«a»"},
+        {"\\' at the end and with bad digits", "{\\rtf1 a\\'zz\\'4", "«azz»"},
+        {"\\bin longer than the data", "{\\rtf1 a\\bin999999999 xyz", "«a»"},
+        {"\\bin in a picture longer than the data", "{\\rtf1 a{\\pict\\pngblip\\bin2147483647 xyz",
+            "«a»<img 32x32>"},
+        {"negative \\bin", "{\\rtf1 a\\bin-5 b}", "«ab»"},
+        {"absurd numbers are bounded", "{\\rtf1\\fs99999999999999\\uc999999999\\u-99999999 x y}",
+            "«\uFFFD»fs=1638"},
+        {"hex picture with no data", "{\\rtf1{\\pict\\pngblip\\picw100000000\\pich100000000}}",
+            "<img 1048576x1048576>"},
+    });
+    // Table nesting is capped at 16 levels.
+    EXPECT_EQ(read("{\\rtf1\\intbl\\itap100000 x\\nestcell}").count(QLatin1Char('[')), 16);
+}
+
+TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
+{
+    // 100,000 nested groups: no recursion, the state stack is capped, text is still read,
+    // and formats set deep inside are undone when the groups close.
+    const int depth = 100000;
+    QByteArray deep = "{\\rtf1 a";
+    for (int i = 0; i < depth; ++i)
+        deep += i % 3 == 0 ? "{\\b " : "{";
+    deep += "x";
+    for (int i = 0; i < depth; ++i)
+        deep += "}";
+    deep += "z";
+    EXPECT_EQ(read(deep), QStringLiteral("«a»«x»b«z»"));
+
+    // Deep destinations past the cap are skipped, not misread as text.
+    QByteArray deepPict = "{\\rtf1 a" + QByteArray(2000, '{') + "{\\pict\\pngblip 00}{\\*\\x y}"
+        + QByteArray(2000, '}') + "b}";
+    EXPECT_EQ(read(deepPict), QStringLiteral("«ab»"));
+
+    // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
+    QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";
+    for (int i = 0; i < 100000; ++i)
+        big += "plain {\\b bold} \\'82\\'a0 ";
+    big += "\\par{\\pict\\pngblip " + QByteArray(4 << 20, 'a') + "}}";
+    QTextDocument doc;
+    richtext::readRtf(doc, big);
+    EXPECT_EQ(doc.blockCount(), 2);
+    EXPECT_EQ(doc.characterCount(), 100000 * 13 + 1 + 1 + 1);
+}

@@ -10,7 +10,7 @@ namespace kelp::richtext {
 
 namespace {
 
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 
 quint32 u32(QByteArrayView d, qsizetype at)
 {

@@ -9,7 +9,7 @@ namespace kelp::richtext {
 // that only draw one bitmap (or a few bands of one). These functions find those bitmap
 // records and give the picture they draw; they do not render vector drawing. Input is
 // untrusted: every length and offset is checked against the data, and a picture larger
-// than 64 megapixels is refused.
+// than 32 megapixels is refused.
 
 // A packed DIB (BITMAPINFOHEADER or BITMAPCOREHEADER, colour table, bits) as an image;
 // null when damaged.

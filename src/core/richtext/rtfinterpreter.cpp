@@ -498,7 +498,8 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         break;
     case RtfKey::U:
         if (t.hasParam) {
-            emitChar(char16_t(t.param < 0 ? t.param + 65536 : t.param));
+            const int code = t.param < 0 ? t.param + 65536 : t.param;
+            emitChar(code >= 0 && code <= 0xFFFF ? char16_t(code) : char16_t(0xFFFD));
             m_state.skipLeft = m_state.unicodeSkip;
         }
         break;
@@ -1073,17 +1074,17 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
     if (size.width() <= 0 || size.height() <= 0)
         size = QSizeF(32, 32);
     QImage image = decoded;
-    if (image.isNull()) {
-        // What cannot be decoded still takes its place on the page, as an empty frame, and
-        // keeps its bytes.
-        const QSize box(
-            int(qBound<qreal>(1, size.width(), 2000)), int(qBound<qreal>(1, size.height(), 2000)));
-        image = QImage(box, QImage::Format_RGB32);
+    if (image.isNull() || m_pixelBudget < qint64(image.width()) * image.height()) {
+        // What cannot be decoded (or no longer fits the page's picture budget) still takes
+        // its place on the page, as an empty frame the size of the picture, and keeps its
+        // bytes. The frame is drawn small and scaled: its size costs nothing.
+        image = QImage(16, 16, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setPen(Qt::gray);
-        painter.drawRect(0, 0, box.width() - 1, box.height() - 1);
+        painter.drawRect(0, 0, 15, 15);
     }
+    m_pixelBudget -= qint64(image.width()) * image.height();
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(group.isEmpty() ? objectGroup : group);
     QUrl name;

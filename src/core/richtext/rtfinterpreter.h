@@ -125,6 +125,9 @@ private:
     int m_lastImagePosition = -1; // where the last picture went in the document
     qsizetype m_lastImageGroupStart = -1; // its group in the input
     qsizetype m_lastImageGroupEnd = -1;
+    // Decoded pictures a page may hold, in pixels; beyond it pictures show as empty frames,
+    // so that a page of picture bombs cannot take all memory.
+    qint64 m_pixelBudget = 128LL * 1024 * 1024;
     int m_objectImagePosition = -1; // picture shown for the \object being read
     int m_objectWidth = 0, m_objectHeight = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 
 // Larger pictures are not decoded: a page is no place for them and a damaged header
 // must not make the reader allocate gigabytes.
-constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
 
 int hexDigit(char c)
 {
