@@ -404,7 +404,7 @@ void EditorActions::actionStyleExecute(int flag)
     fmt.setFontItalic(set & StyleItalic);
     fmt.setFontUnderline(set & StyleUnderline);
     fmt.setFontStrikeOut(set & StyleStrikeOut);
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
     updateActions();
 }
 
@@ -454,7 +454,7 @@ void EditorActions::actionSuperScriptExecute()
     fmt.setVerticalAlignment(m_form.selectionFormat().superScript
             ? QTextCharFormat::AlignNormal
             : QTextCharFormat::AlignSuperScript);
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
     updateActions();
 }
 
@@ -465,7 +465,7 @@ void EditorActions::actionSubScriptExecute()
     QTextCharFormat fmt;
     fmt.setVerticalAlignment(m_form.selectionFormat().subScript ? QTextCharFormat::AlignNormal
                                                                 : QTextCharFormat::AlignSubScript);
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
     updateActions();
 }
 
@@ -490,7 +490,7 @@ void EditorActions::actionFontDlgExecute()
     fmt.setFontItalic(chosen.italic());
     fmt.setFontUnderline(chosen.underline());
     fmt.setFontStrikeOut(chosen.strikeOut());
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
     m_form.editorSelectionChange();
 }
 
@@ -544,6 +544,12 @@ void EditorActions::actionEditFormatPasteExecute()
     editor->ensureCursorVisible();
 }
 
+void EditorActions::mergeFormat(const QTextCharFormat &format)
+{
+    m_form.editor()->mergeCurrentCharFormat(format);
+    m_form.invalidateSelectionFormat();
+}
+
 void EditorActions::applyFontSizeText(const QString &text)
 {
     bool ok = false;
@@ -553,7 +559,7 @@ void EditorActions::applyFontSizeText(const QString &text)
         return;
     QTextCharFormat fmt;
     fmt.setFontPointSize(size);
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
 }
 
 void EditorActions::applyFontFace(const QString &face)
@@ -562,7 +568,7 @@ void EditorActions::applyFontFace(const QString &face)
         return;
     QTextCharFormat fmt;
     fmt.setFontFamilies({face});
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
 }
 
 void EditorActions::choosePaletteColor(const QColor &color)
@@ -577,7 +583,7 @@ void EditorActions::applyColor(const QColor &color)
 {
     QTextCharFormat fmt;
     fmt.setForeground(color);
-    m_form.editor()->mergeCurrentCharFormat(fmt);
+    mergeFormat(fmt);
 }
 
 void EditorActions::updateColorIcon()

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QTextCharFormat;
 class QComboBox;
 class QMenu;
 class QToolBar;
@@ -78,6 +79,7 @@ private:
     void actionFontDlgExecute();
     void actionEditFormatPasteExecute();
     void applyColor(const QColor &color);
+    void mergeFormat(const QTextCharFormat &format);
 
     TEditorForm &m_form;
     QWidget *m_window;

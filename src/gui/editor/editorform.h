@@ -55,6 +55,8 @@ public:
     // The selection's character attributes, recomputed only after the selection or the
     // page changed.
     const kelp::editor::SelectionFormat &selectionFormat() const;
+    // After a change of the typing attributes, which the editor does not announce.
+    void invalidateSelectionFormat() { m_formatDirty = true; }
 
     // x of the dragged ruler item's guide line over the page, -1 for none.
     int guidePosition() const { return m_guidePosition; }
