@@ -340,10 +340,12 @@ void TKelpRichEdit::paintMarks()
     const int length = textLength();
     const TEditMark &eof = m_marks->eofMark();
     if (eof.enabled()) {
-        if (const auto at = characterPosition(doc, length, scroll)) {
-            p.setPen(eof.color());
-            draw(*at, QStringLiteral("　") + eof.mark());
-        }
+        // The caret rectangle also covers a page whose only paragraph is still empty
+        // and has no laid-out line.
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        p.setPen(eof.color());
+        draw(cursorRect(end).topLeft(), QStringLiteral("　") + eof.mark());
     }
 
     // Only the visible stretch is scanned: from the start of the first visible line to
