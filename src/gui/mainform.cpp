@@ -7,6 +7,7 @@
 #include "gui/bottompanel.h"
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
+#include "gui/editor/editorruler.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
@@ -189,6 +190,11 @@ void TMainForm::connectDocument()
     connect(m_session, &DocumentSession::documentOpened, this, &TMainForm::onDocumentOpened);
     connect(m_binding, &PageBinding::pageShown, this, &TMainForm::showNodeState);
     connect(m_titlePanel, &TitlePanel::captionEdited, this, &TMainForm::onCaptionEdited);
+    // After a page is shown the ruler, the format controls and the caret panel follow it.
+    connect(m_binding, &PageBinding::selectionUpdateNeeded, m_editorForm,
+        &TEditorForm::editorSelectionChange);
+    // Page snapshots are captioned with the node's name as the title box shows it.
+    m_editorActions->setPageTitleProvider([this] { return m_titlePanel->editTitle()->text(); });
     connect(m_editorForm, &TEditorForm::caretPositionTextChanged, this,
         [this](const QString &text) { m_statusBar->setPanelText(2, text); });
 
@@ -308,6 +314,8 @@ void TMainForm::startUp()
 {
     const SettingsView view;
     m_titlePanel->setVisible(view.readBool(Key::Form_TitlePanel));
+    m_editorForm->ruler()->setLeftMargin(view.readReal(Key::Form_LeftMargin));
+    m_editorForm->ruler()->setRightMargin(view.readReal(Key::Form_RightMargin));
     m_editorForm->setRulerVisible(view.readBool(Key::Form_Ruler));
     m_statusBar->setVisible(view.readBool(Key::Form_StatusBar));
 
@@ -431,6 +439,8 @@ void TMainForm::storeFormSettings()
 {
     SettingsView view;
     view.writeBool(Key::Form_TitlePanel, !m_titlePanel->isHidden());
+    view.writeReal(Key::Form_LeftMargin, m_editorForm->ruler()->leftMargin());
+    view.writeReal(Key::Form_RightMargin, m_editorForm->ruler()->rightMargin());
     view.writeBool(Key::Form_Ruler, m_editorForm->isRulerVisible());
     view.writeBool(Key::Form_StatusBar, !m_statusBar->isHidden());
     view.flush();
