@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -40,6 +41,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpwood"));
     kelp::installFontSubstitutions();
+    // The user interface font of Japanese desktops the layout was made for; it maps to
+    // IPA P Gothic, so Japanese captions never fall back glyph by glyph.
+    QApplication::setFont(QFont(QStringLiteral("MS UI Gothic"), 9));
     installQtTranslation(app);
     kelp::gui::StreamPrompter::installFromEnvironment();
 

@@ -3,6 +3,7 @@
 #include "core/document/documentmodel.h"
 #include "core/document/documentsession.h"
 #include "core/document/pagebinding.h"
+#include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"
 #include "gui/editor/editoractions.h"
@@ -122,6 +123,7 @@ void TMainForm::buildLayout()
     addToolBar(Qt::BottomToolBarArea, bottom);
 
     m_statusBar = new MainStatusBar(this);
+    m_statusBar->reserveWidth(2, editor::caretPanelText(9999, 0, 99999, U'\x8af4'));
     setStatusBar(m_statusBar);
 
     m_imageMenu = new QMenu(this);

@@ -19,6 +19,7 @@ MainStatusBar::MainStatusBar(QWidget *parent) : QStatusBar(parent)
             m_panels[i]->setFont(QFont(QStringLiteral("ＭＳ ゴシック")));
         addWidget(m_panels[i]);
     }
+    reserveWidth(1, nodePositionText(9999, 9999));
 }
 
 QString MainStatusBar::panelText(int panel) const
@@ -30,6 +31,18 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
 {
     if (panel >= 0 && panel < 4 && m_panels[panel]->text() != text)
         m_panels[panel]->setText(text);
+}
+
+void MainStatusBar::reserveWidth(int panel, const QString &sample)
+{
+    if (panel < 0 || panel >= 4)
+        return;
+    QLabel *label = m_panels[panel];
+    const QMargins margins = label->contentsMargins();
+    const int needed = label->fontMetrics().horizontalAdvance(sample) + margins.left()
+        + margins.right() + 2 * label->margin() + 2 * label->frameWidth() + 4;
+    if (needed > label->width())
+        label->setFixedWidth(needed);
 }
 
 QString MainStatusBar::nodePositionText(int position, int count)

@@ -19,6 +19,10 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
 
+    // Widens a panel beyond its usual width when the font makes a typical text longer,
+    // so that text is never cut off.
+    void reserveWidth(int panel, const QString &sample);
+
     // "ノード位置：%4d / %4d": each number right-aligned in four places.
     static QString nodePositionText(int position, int count);
 
