@@ -107,6 +107,9 @@ void TMainForm::buildLayout()
     layout->setSpacing(0);
     if (QToolBar *format = m_editorActions->formatToolBar()) {
         format->setParent(client);
+        // The toolbar may be cut off at the right rather than hold the window wider than
+        // a small screen.
+        format->setSizePolicy(QSizePolicy::Ignored, format->sizePolicy().verticalPolicy());
         layout->addWidget(format);
     }
     m_titlePanel = new TitlePanel(client);

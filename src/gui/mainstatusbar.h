@@ -27,6 +27,7 @@ public:
     static QString nodePositionText(int position, int count);
 
 private:
+    QWidget *m_strip;
     QLabel *m_panels[4];
 };
 

@@ -4,6 +4,7 @@
 #include "mainformfixture.h"
 
 #include "core/document/pagebinding.h"
+#include "gui/editor/editorruler.h"
 #include "gui/mainactions.h"
 #include "gui/mainstatusbar.h"
 #include "gui/recentfilesmenu.h"
@@ -11,9 +12,14 @@
 #include "gui/tree/treeform.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -337,7 +343,9 @@ TEST_F(MainFormTest, SecondArgumentPlacesTheWindowTopLeft)
     TMainForm &plain = startForm();
     const QRect available = plain.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(plain.frameGeometry()))
-        << available.width() << "x" << available.height();
+        << available.width() << "x" << available.height() << " frame " << plain.frameGeometry().x()
+        << "," << plain.frameGeometry().y() << " " << plain.frameGeometry().width() << "x"
+        << plain.frameGeometry().height() << " min " << plain.minimumSizeHint().width();
     if (available.contains(QRect(224, 153, 833 + 20, 704 + 40))) {
         EXPECT_EQ(plain.pos(), QPoint(224, 153));
         EXPECT_EQ(plain.size(), QSize(833, 704));
@@ -427,4 +435,67 @@ TEST_F(MainFormTest, ADocumentThatFailsToReadIsNeverOverwrittenBySave)
     QFile f(bad);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), junk);
+}
+
+TEST_F(MainFormTest, ANodeNeverEditedShowsAPlainEmptyPage)
+{
+    TMainForm &form = startForm();
+    TreeNode *first = form.model().focusedNode();
+    typeInPage(form, "見出し");
+    {
+        QTextCursor cursor = editor(form).textCursor();
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.mergeBlockFormat(centred);
+        cursor.createList(QTextListFormat::ListDecimal);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(bold);
+        editor(form).setTextCursor(cursor);
+        editor(form).mergeCurrentCharFormat(bold);
+    }
+    TreeNode *fresh = addNodeAfterFocus(form);
+    clickNode(form, fresh);
+    const QTextCursor cursor = editor(form).textCursor();
+    EXPECT_EQ(pageText(form), QString());
+    EXPECT_FALSE(cursor.currentList());
+    EXPECT_EQ(cursor.blockFormat().alignment()
+            & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify),
+        Qt::AlignLeft);
+    EXPECT_NE(editor(form).currentCharFormat().fontWeight(), QFont::Bold);
+
+    typeInPage(form, "x");
+    EXPECT_NE(editor(form).textCursor().charFormat().fontWeight(), QFont::Bold);
+    clickNode(form, first);
+    EXPECT_EQ(pageText(form), QString("見出し"));
+}
+
+TEST_F(MainFormTest, TheIdlePassRunsWhenTheEventQueueRunsDry)
+{
+    TMainForm &form = startForm();
+    QAction *save = form.action("ActionSave");
+    EXPECT_FALSE(save->isEnabled());
+    typeInPage(form, "abc");
+    // No explicit idle pass: the event loop runs one before it waits for more events.
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(form.mainStatusBar()->panelText(2), form.editorForm()->caretPositionText());
+    EXPECT_TRUE(form.mainStatusBar()->panelText(2).contains("4文字目"));
+}
+
+TEST_F(MainFormTest, RulerMarginsAreKeptForTheNextStart)
+{
+    {
+        TMainForm &form = startForm();
+        EXPECT_DOUBLE_EQ(form.editorForm()->ruler()->leftMargin(), 0.5);
+        EXPECT_DOUBLE_EQ(form.editorForm()->ruler()->rightMargin(), 7.0);
+        form.editorForm()->ruler()->setLeftMargin(1.5);
+        form.editorForm()->ruler()->setRightMargin(12.0);
+        EXPECT_TRUE(closeForm(form));
+    }
+    TMainForm &next = startForm();
+    EXPECT_DOUBLE_EQ(next.editorForm()->ruler()->leftMargin(), 1.5);
+    EXPECT_DOUBLE_EQ(next.editorForm()->ruler()->rightMargin(), 12.0);
 }
