@@ -5,6 +5,7 @@
 
 #include "core/document/documentmodel.h"
 #include "core/document/documentsession.h"
+#include "core/richtext/pagecontent.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainform.h"
@@ -13,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,11 +65,13 @@ int main(int argc, char **argv)
     kelp::TreeNode *b = nodes[1];
     auto *editor = form.editorForm()->editor();
 
+    std::vector<double> handlers;
     // Each switch is timed up to the moment the new page is laid out and painted.
     auto timedSwitch = [&](kelp::TreeNode *to) {
         QElapsedTimer t;
         t.start();
         model.setFocusedNode(to);
+        handlers.push_back(double(t.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
         return double(t.nsecsElapsed()) / 1e6;
     };
@@ -85,6 +90,43 @@ int main(int argc, char **argv)
         typing.push_back(double(t.nsecsElapsed()) / 1e6);
         changed.push_back(timedSwitch(model.focusedNode() == a ? b : a));
     }
+    // Where a show spends its time: emptying the editor, reading the page into it, and
+    // laying it out and painting it.
+    std::vector<double> clearing, loading, painting, detachedLoading, oneEdit;
+    for (int i = 0; i < rounds; ++i) {
+        const kelp::TreeNode *n = i % 2 ? a : b;
+        QByteArray bytes;
+        for (const QByteArray &line : n->data().content)
+            bytes.append(line).append("\r\n");
+        QElapsedTimer t;
+        t.start();
+        editor->clearPage();
+        clearing.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        editor->loadPage(bytes);
+        loading.push_back(double(t.nsecsElapsed()) / 1e6);
+        t.restart();
+        QCoreApplication::processEvents();
+        painting.push_back(double(t.nsecsElapsed()) / 1e6);
+        QTextDocument detached;
+        t.restart();
+        kelp::richtext::loadPageBytes(detached, bytes);
+        detachedLoading.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        // The same read as one document edit: the view then hears of one change and lays
+        // the page out lazily instead of after every inserted paragraph.
+        editor->clearPage();
+        t.restart();
+        {
+            QTextCursor edit(editor->document());
+            edit.beginEditBlock();
+            editor->loadPage(bytes);
+            edit.endEditBlock();
+        }
+        QCoreApplication::processEvents();
+        oneEdit.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+
     auto pageBytes = [](const kelp::TreeNode *n) {
         qint64 bytes = 0;
         for (const QByteArray &line : n->data().content)
@@ -94,7 +136,15 @@ int main(int argc, char **argv)
     std::printf("pages: %lld and %lld bytes, %d rounds\n", pageBytes(a), pageBytes(b), rounds);
     std::printf("focus change, page unchanged (show only):   median %8.1f ms\n", median(unchanged));
     std::printf("focus change, page changed (store + show):  median %8.1f ms\n", median(changed));
+    std::printf("  of a focus change: the two focus handlers %.1f ms\n", median(handlers));
     std::printf("typing one character into the page:         median %8.1f ms\n", median(typing));
+    std::printf(
+        "  of a show: clear %.1f ms, read into the editor %.1f ms, layout and paint %.1f ms\n",
+        median(clearing), median(loading), median(painting));
+    std::printf("  reading the same page into a document no view shows: %.1f ms\n",
+        median(detachedLoading));
+    std::printf("  reading it into the editor as one edit, laid out and painted: %.1f ms\n",
+        median(oneEdit));
     // Leave without the save question.
     form.session().clearModified();
     return 0;
