@@ -4,6 +4,8 @@
 #include "mainformfixture.h"
 
 #include "core/document/pagebinding.h"
+#include "gui/editor/editmark.h"
+#include "gui/editor/editmarks.h"
 #include "gui/editor/editorruler.h"
 #include "gui/mainactions.h"
 #include "gui/mainstatusbar.h"
@@ -391,7 +393,8 @@ TEST_F(MainFormTest, SettingsAreAppliedAtStartAndAfterAnOpen)
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write(
         "[Tree]\r\nIndent=30\r\nFreeSelect=TRUE\r\n[PrnEtc]\r\nHeader=H %F% %F%\r\nCPage=2\r\n"
-        "[General]\r\nUseMemory=TRUE\r\n");
+        "[General]\r\nUseMemory=TRUE\r\n[Editor]\r\nShowTab=TRUE\r\nTabColor=255\r\nFontSize=14\r\n"
+        "WordWrap=FALSE\r\nTabInput=TRUE\r\n");
     ini.close();
     TMainForm &form = startForm();
     EXPECT_EQ(form.treeForm()->treeView()->indentation(), 30);
@@ -399,6 +402,13 @@ TEST_F(MainFormTest, SettingsAreAppliedAtStartAndAfterAnOpen)
     EXPECT_EQ(form.appliedSettings().print.pageNumberAdjust, 2);
     EXPECT_EQ(form.appliedSettings().print.headerText, QString("H %F% %F%")); // no path yet
     EXPECT_EQ(form.appliedSettings().print.footerText, QString("Page %P%"));
+    kelp::gui::TKelpRichEdit &page = editor(form);
+    EXPECT_TRUE(page.editMarks().tabMark().enabled());
+    EXPECT_EQ(page.editMarks().tabMark().color(), QColor(Qt::red));
+    EXPECT_FALSE(page.editMarks().spaceMark().enabled());
+    EXPECT_EQ(page.defaultCharFormat().fontPointSize(), 14);
+    EXPECT_EQ(page.lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_TRUE(page.tabInput());
 
     const QString doc = file("h.kpa");
     prompter.savePaths.push_back(doc);
