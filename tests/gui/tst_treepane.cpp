@@ -1,11 +1,13 @@
 #include "treetestwindow.h"
 
 #include "core/document/siblingselectionmodel.h"
+#include "core/settings/appliedsettings.h"
 #include "gui/tree/captionedit.h"
 #include "gui/tree/nodedelegate.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolTip>
 
 using namespace kelp;
@@ -273,4 +275,149 @@ TEST(TreePane, CaptionEditorRefusesCharactersCp932CannotHold)
     EXPECT_EQ(QToolTip::text(), CaptionEdit::refusedHint(refused));
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(w.dump(), QStringLiteral("ab漢 *"));
+}
+
+TEST(TreePane, CollapseMovesTheFocusOntoTheCollapsedNode)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1", "    A1a", "  A2", "B"});
+    // By the mouse, on the expand button of an ancestor of the focused node.
+    w.click("A1a");
+    const QRect a = w.view()->visualRect(w.index("A"));
+    QTest::mouseClick(w.viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(a.left() - w.view()->indentation() / 2, a.center().y()));
+    EXPECT_FALSE(w.view()->isExpanded(w.index("A")));
+    EXPECT_FALSE(w.node("A")->isExpanded());
+    EXPECT_EQ(w.model.focusedNode(), w.node("A"));
+    EXPECT_EQ(w.selected(), QStringList {"A"});
+
+    // By the keyboard: Right opens, Left closes and keeps the focus where it is.
+    QTest::keyClick(w.view(), Qt::Key_Right);
+    EXPECT_TRUE(w.node("A")->isExpanded());
+    w.click("A2");
+    w.model.selectNode(w.node("A1"));
+    w.focus(w.node("A1"));
+    QTest::keyClick(w.view(), Qt::Key_Left);
+    EXPECT_FALSE(w.node("A1")->isExpanded());
+    EXPECT_EQ(w.model.focusedNode(), w.node("A1"));
+    EXPECT_EQ(w.selected(), QStringList {"A1"});
+
+    // Expanding from the model (expand all, a file read) shows in the view.
+    w.model.setExpanded(w.node("A1"), true);
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A1")));
+}
+
+TEST(TreePane, FocusingAHiddenNodeOpensItsAncestors)
+{
+    TreeSettingScope noEdit(Key::Tree_TreeEdit, false);
+    TreeTestWindow w;
+    w.build({"A", "  A1", "    A1a", "B"});
+    w.model.setExpanded(w.node("A1"), false);
+    w.model.setExpanded(w.node("A"), false);
+    w.focus(w.node("A1a"));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A")));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A1")));
+    EXPECT_TRUE(w.view()->visualRect(w.index("A1a")).isValid());
+
+    // A child added under a collapsed node is shown with its parent opened.
+    w.model.setExpanded(w.node("A"), false);
+    w.focus(w.node("B"));
+    ASSERT_TRUE(w.trigger("ActionAddChildNode"));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("B")));
+    EXPECT_TRUE(w.view()->visualRect(w.model.indexFromNode(w.model.focusedNode())).isValid());
+}
+
+TEST(TreePane, SelectionHoldsSiblingsOnly)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1", "  A2", "  A3", "B", "  B1"});
+    w.click("A1");
+    w.click("B1", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList {"A1"}) << "a node of another parent is not added";
+    w.click("A3", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "A3"}));
+    w.click("A1");
+    w.click("B", Qt::ShiftModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "A2", "A3"})) << "a range keeps the first parent";
+
+    // A right click selects the node under the mouse.
+    QTest::mouseClick(w.viewport(), Qt::RightButton, Qt::NoModifier, w.at("B1"));
+    EXPECT_EQ(w.selected(), QStringList {"B1"});
+    w.form->contextMenu()->hide();
+
+    // With free selection on (a setting), any nodes go together.
+    TreeSettings free;
+    free.freeSelect = true;
+    free.indent = 30;
+    w.form->applySettings(free);
+    EXPECT_EQ(w.view()->indentation(), 30);
+    w.click("A1");
+    w.click("B1", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "B1"}));
+}
+
+TEST(TreePane, TooltipOnlyForACaptionThatIsCut)
+{
+    TreeTestWindow w;
+    const QString longCaption = QString(60, QChar(0x9577)); // 長長長…
+    w.build({"short", longCaption});
+    w.window.resizeDocks({w.form}, {160}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    auto tooltipAt = [&](const QString &caption) {
+        QToolTip::hideText(); // fades out: wait until it is gone
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint local = w.at(caption);
+        QTest::mouseMove(w.viewport(), local);
+        QHelpEvent help(QEvent::ToolTip, local, w.viewport()->mapToGlobal(local));
+        QCoreApplication::sendEvent(w.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(longCaption), longCaption);
+    EXPECT_EQ(tooltipAt(QStringLiteral("short")), QString());
+}
+
+TEST(TreePane, ContextMenuByMouseAndKeyboard)
+{
+    TreeTestWindow w;
+    w.build({"A", "B"});
+    QMenu *menu = w.form->contextMenu();
+    ASSERT_FALSE(menu->isEmpty());
+
+    QContextMenuEvent byKey(
+        QContextMenuEvent::Keyboard, QPoint(0, 0), w.viewport()->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(w.viewport(), &byKey);
+    EXPECT_TRUE(menu->isVisible());
+    // It opens beside the focused node.
+    const QRect focused = w.view()->visualRect(w.index("A"));
+    EXPECT_TRUE(QRect(w.viewport()->mapToGlobal(focused.topLeft()), focused.size())
+                    .adjusted(-2, -2, 2, focused.height() + 2)
+                    .contains(menu->pos()));
+    menu->hide();
+
+    // The entries work from there: the rename entry opens the caption editor.
+    w.click("B");
+    QContextMenuEvent byMouse(
+        QContextMenuEvent::Mouse, w.at("B"), w.viewport()->mapToGlobal(w.at("B")));
+    QCoreApplication::sendEvent(w.viewport(), &byMouse);
+    ASSERT_TRUE(menu->isVisible());
+    menu->actions().first()->trigger();
+    menu->hide();
+    EXPECT_TRUE(w.view()->isEditing());
+}
+
+TEST(TreePane, ClearingTheTreeLeavesNoFocusAndCommandsDoNothing)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1"});
+    w.model.clear();
+    EXPECT_EQ(w.model.focusedNode(), nullptr);
+    for (const char *name : {"ActionChangeCaption", "ActionPrevFocus", "ActionNextFocus",
+             "ActionImage1", "ActionNoImage"}) {
+        SCOPED_TRACE(name);
+        w.trigger(name);
+        EXPECT_EQ(w.model.nodeCount(), 0);
+        EXPECT_FALSE(w.view()->isEditing());
+    }
+    for (const char *name : {"ActionDeteleNode", "ActionExpandAll", "ActionSortNode"})
+        EXPECT_FALSE(w.enabled(name)) << name;
 }
