@@ -127,6 +127,8 @@ TEST(TreeActions, MovesWithTheirEnabledStates)
         {"B", "ActionMoveDown", true, "A +\n  A1\n  A2\n  B *"},
         {"A", "ActionMoveUp", false, nullptr},
         {"A1", "ActionMoveUp", true, "A +\n  A2\nA1 *\nB"},
+        {"A", "ActionMoveNext", true, "B\nA + *\n  A1\n  A2"},
+        {"B", "ActionMovePrev", true, "B *\nA +\n  A1\n  A2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.focus) + " " + c.action);
@@ -189,6 +191,12 @@ TEST(TreeActions, ExpandAllOpensEverySelectedSubtree)
     EXPECT_TRUE(w.view()->isExpanded(w.index("A1")));
     EXPECT_FALSE(w.view()->isExpanded(w.index("B")));
     EXPECT_TRUE(w.view()->isExpanded(w.index("C")));
+
+    // The "*" key does the same for the focused node.
+    w.focus(w.node("B"));
+    QTest::keyClick(w.view(), Qt::Key_Asterisk);
+    EXPECT_TRUE(w.node("B")->isExpanded());
+    EXPECT_EQ(w.expandedMismatches(), QStringList());
     w.model.clearSelection();
     EXPECT_FALSE(w.enabled("ActionExpandAll"));
 }
@@ -269,6 +277,7 @@ TEST(TreeActions, SortThroughTheDialog)
         ASSERT_TRUE(w.trigger("ActionSortNode"));
         EXPECT_EQ(w.dump(), QString::fromUtf8(c.expected));
         EXPECT_TRUE(w.model.treeModified());
+        EXPECT_EQ(w.expandedMismatches(), QStringList());
     }
 }
 

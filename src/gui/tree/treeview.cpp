@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -196,6 +197,15 @@ void TreeView::startClickEdit()
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
     m_clickEdit.stop();
+    // "*" opens the whole subtree; through the model, so that every node below keeps
+    // its expanded state there too.
+    if (event->key() == Qt::Key_Asterisk && state() != EditingState) {
+        if (TreeNode *node = m_model.nodeFromIndex(currentIndex())) {
+            m_model.expandAll(node);
+            event->accept();
+            return;
+        }
+    }
     QTreeView::keyPressEvent(event);
 }
 
