@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolTip>
+#include <functional>
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -16,9 +17,15 @@ using settings::Key;
 
 namespace {
 
+// The open caption editor; closed ones wait hidden for their deferred deletion.
 QLineEdit *captionEditor(const TreeTestWindow &w)
 {
-    return w.viewport()->findChild<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    const auto edits = w.viewport()->findChildren<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    for (QLineEdit *e : edits) {
+        if (e->isVisible())
+            return e;
+    }
+    return nullptr;
 }
 
 // The item delegate commits an edit on Return through a queued call.
@@ -147,6 +154,7 @@ TEST(TreePane, DeleteAsksAndChoosesTheNextFocus)
         {{"only"}, {"only"}, "新規ノード *"},
         {{"X", "Y"}, {"X", "Y"}, "新規ノード *"},
         {{"X", "  x1", "Y"}, {"X"}, "Y *"},
+        {{"X", "M", "Y"}, {"X", "Y"}, "M *"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -220,6 +228,12 @@ TEST(TreePane, RenameByCommandCommitsTheFirstLine)
     pressKey(captionEditor(w), Qt::Key_Escape);
     EXPECT_EQ(w.dump(), QStringLiteral("A\n名前 *"));
     EXPECT_FALSE(w.model.treeModified());
+
+    // An empty caption is a caption too.
+    ASSERT_TRUE(w.trigger("ActionChangeCaption"));
+    captionEditor(w)->clear();
+    pressKey(captionEditor(w), Qt::Key_Return);
+    EXPECT_EQ(w.dump(), QStringLiteral("A\n *"));
 }
 
 TEST(TreePane, ClickOnTheFocusedNodeStartsEditingAfterHalfASecond)
@@ -420,4 +434,58 @@ TEST(TreePane, ClearingTheTreeLeavesNoFocusAndCommandsDoNothing)
     }
     for (const char *name : {"ActionDeteleNode", "ActionExpandAll", "ActionSortNode"})
         EXPECT_FALSE(w.enabled(name)) << name;
+}
+
+namespace {
+
+// Pixels of a node's row, as the view paints it now.
+QImage rowImage(const TreeTestWindow &w, const QString &caption)
+{
+    const QRect r = w.view()->visualRect(w.index(caption));
+    return w.viewport()->grab(QRect(0, r.top(), w.viewport()->width(), r.height())).toImage();
+}
+
+int countPixels(const QImage &img, const std::function<bool(QColor)> &test)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x)
+            n += test(img.pixelColor(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool reddish(QColor c)
+{
+    return c.red() > 180 && c.green() < 110 && c.blue() < 110;
+}
+
+bool dark(QColor c)
+{
+    return c.lightness() < 100;
+}
+
+} // namespace
+
+TEST(TreePane, PaintsTheUserImageAndTheFocusedCaptionBold)
+{
+    TreeTestWindow w;
+    w.build({"見出し", "本文", "other"});
+    w.focus(w.node("other"));
+    EXPECT_EQ(countPixels(rowImage(w, "本文"), reddish), 0);
+    w.model.setImageIndex(w.node("本文"), 0); // the red one
+    QCoreApplication::processEvents();
+    EXPECT_GT(countPixels(rowImage(w, "本文"), reddish), 20) << "the node is repainted";
+
+    // The same caption, unselected, drawn normal and then focused: the bold face inks more.
+    w.model.clearSelection();
+    const int normal = countPixels(rowImage(w, "見出し"), dark);
+    w.model.setFocusedNode(w.node("見出し"));
+    w.model.clearSelection();
+    QCoreApplication::processEvents();
+    const int bold = countPixels(rowImage(w, "見出し"), dark);
+    EXPECT_GT(bold, normal + normal / 10);
+    w.model.setFocusedNode(w.node("other"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countPixels(rowImage(w, "見出し"), dark), normal) << "normal again";
 }
