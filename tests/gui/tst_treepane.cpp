@@ -51,6 +51,8 @@ TEST(TreePane, ShowsTheModelWithTheFocusedNodeCurrentAndBold)
     w.build({"A", "  A1", "  A2", "B"});
     EXPECT_EQ(w.view()->objectName(), QStringLiteral("TreeView"));
     EXPECT_EQ(w.form->objectName(), QStringLiteral("TreeForm"));
+    EXPECT_FALSE(w.form->features() & QDockWidget::DockWidgetClosable) << "no close button";
+    EXPECT_TRUE(w.form->features() & QDockWidget::DockWidgetFloatable);
     EXPECT_EQ(w.view()->selectionModel(), w.model.selectionModel());
     EXPECT_TRUE(w.view()->isExpanded(w.index("A")));
 
