@@ -5,6 +5,7 @@
 #include "gui/tree/captionedit.h"
 #include "gui/tree/nodedelegate.h"
 
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -248,13 +249,16 @@ TEST(TreePane, ClickOnTheFocusedNodeStartsEditingAfterHalfASecond)
     QTest::qWait(TreeView::ClickEditDelayMs + 200);
     EXPECT_FALSE(w.view()->isEditing());
 
-    // A second click on the now focused node does, after the delay.
+    // A second click on the now focused node does, after the delay (never sooner; a
+    // busy machine may make it later).
+    QElapsedTimer clock;
+    clock.start();
     w.click("B");
     EXPECT_TRUE(w.view()->clickEditPending());
-    QTest::qWait(TreeView::ClickEditDelayMs / 2);
     EXPECT_FALSE(w.view()->isEditing());
-    QTest::qWait(TreeView::ClickEditDelayMs);
-    ASSERT_TRUE(w.view()->isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.view()->isEditing(); }, 5000));
+    EXPECT_GE(clock.elapsed(), TreeView::ClickEditDelayMs);
+    EXPECT_EQ(w.view()->currentIndex(), w.index("B"));
     pressKey(captionEditor(w), Qt::Key_Escape);
 
     // A double click toggles the node and never edits.

@@ -35,6 +35,7 @@ TreeView::TreeView(DocumentModel &model, QWidget *parent) : QTreeView(parent), m
     setAnimated(false);
 
     m_clickEdit.setSingleShot(true);
+    m_clickEdit.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     m_clickEdit.setInterval(ClickEditDelayMs);
     connect(&m_clickEdit, &QTimer::timeout, this, &TreeView::startClickEdit);
 
