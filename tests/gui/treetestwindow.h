@@ -171,4 +171,15 @@ struct TreeTestWindow
     }
 
     QString dump() const { return dumpTree(model); }
+
+    // Nodes whose expanded state differs between the view and the model.
+    QStringList expandedMismatches() const
+    {
+        QStringList out;
+        for (kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
+            if (n->hasChildren() && view()->isExpanded(model.indexFromNode(n)) != n->isExpanded())
+                out << model.caption(n);
+        }
+        return out;
+    }
 };

@@ -1,12 +1,16 @@
 #include "treetestwindow.h"
 
 #include "core/document/siblingselectionmodel.h"
+#include "core/settings/appliedsettings.h"
 #include "gui/tree/captionedit.h"
 #include "gui/tree/nodedelegate.h"
 
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolTip>
+#include <functional>
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -14,9 +18,15 @@ using settings::Key;
 
 namespace {
 
+// The open caption editor; closed ones wait hidden for their deferred deletion.
 QLineEdit *captionEditor(const TreeTestWindow &w)
 {
-    return w.viewport()->findChild<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    const auto edits = w.viewport()->findChildren<QLineEdit *>(QStringLiteral("CaptionEditor"));
+    for (QLineEdit *e : edits) {
+        if (e->isVisible())
+            return e;
+    }
+    return nullptr;
 }
 
 // The item delegate commits an edit on Return through a queued call.
@@ -42,6 +52,8 @@ TEST(TreePane, ShowsTheModelWithTheFocusedNodeCurrentAndBold)
     w.build({"A", "  A1", "  A2", "B"});
     EXPECT_EQ(w.view()->objectName(), QStringLiteral("TreeView"));
     EXPECT_EQ(w.form->objectName(), QStringLiteral("TreeForm"));
+    EXPECT_FALSE(w.form->features() & QDockWidget::DockWidgetClosable) << "no close button";
+    EXPECT_TRUE(w.form->features() & QDockWidget::DockWidgetFloatable);
     EXPECT_EQ(w.view()->selectionModel(), w.model.selectionModel());
     EXPECT_TRUE(w.view()->isExpanded(w.index("A")));
 
@@ -145,6 +157,7 @@ TEST(TreePane, DeleteAsksAndChoosesTheNextFocus)
         {{"only"}, {"only"}, "新規ノード *"},
         {{"X", "Y"}, {"X", "Y"}, "新規ノード *"},
         {{"X", "  x1", "Y"}, {"X"}, "Y *"},
+        {{"X", "M", "Y"}, {"X", "Y"}, "M *"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -218,6 +231,12 @@ TEST(TreePane, RenameByCommandCommitsTheFirstLine)
     pressKey(captionEditor(w), Qt::Key_Escape);
     EXPECT_EQ(w.dump(), QStringLiteral("A\n名前 *"));
     EXPECT_FALSE(w.model.treeModified());
+
+    // An empty caption is a caption too.
+    ASSERT_TRUE(w.trigger("ActionChangeCaption"));
+    captionEditor(w)->clear();
+    pressKey(captionEditor(w), Qt::Key_Return);
+    EXPECT_EQ(w.dump(), QStringLiteral("A\n *"));
 }
 
 TEST(TreePane, ClickOnTheFocusedNodeStartsEditingAfterHalfASecond)
@@ -230,13 +249,16 @@ TEST(TreePane, ClickOnTheFocusedNodeStartsEditingAfterHalfASecond)
     QTest::qWait(TreeView::ClickEditDelayMs + 200);
     EXPECT_FALSE(w.view()->isEditing());
 
-    // A second click on the now focused node does, after the delay.
+    // A second click on the now focused node does, after the delay (never sooner; a
+    // busy machine may make it later).
+    QElapsedTimer clock;
+    clock.start();
     w.click("B");
     EXPECT_TRUE(w.view()->clickEditPending());
-    QTest::qWait(TreeView::ClickEditDelayMs / 2);
     EXPECT_FALSE(w.view()->isEditing());
-    QTest::qWait(TreeView::ClickEditDelayMs);
-    ASSERT_TRUE(w.view()->isEditing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.view()->isEditing(); }, 5000));
+    EXPECT_GE(clock.elapsed(), TreeView::ClickEditDelayMs);
+    EXPECT_EQ(w.view()->currentIndex(), w.index("B"));
     pressKey(captionEditor(w), Qt::Key_Escape);
 
     // A double click toggles the node and never edits.
@@ -273,4 +295,203 @@ TEST(TreePane, CaptionEditorRefusesCharactersCp932CannotHold)
     EXPECT_EQ(QToolTip::text(), CaptionEdit::refusedHint(refused));
     pressKey(edit, Qt::Key_Return);
     EXPECT_EQ(w.dump(), QStringLiteral("ab漢 *"));
+}
+
+TEST(TreePane, CollapseMovesTheFocusOntoTheCollapsedNode)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1", "    A1a", "  A2", "B"});
+    // By the mouse, on the expand button of an ancestor of the focused node.
+    w.click("A1a");
+    const QRect a = w.view()->visualRect(w.index("A"));
+    QTest::mouseClick(w.viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(a.left() - w.view()->indentation() / 2, a.center().y()));
+    EXPECT_FALSE(w.view()->isExpanded(w.index("A")));
+    EXPECT_FALSE(w.node("A")->isExpanded());
+    EXPECT_EQ(w.model.focusedNode(), w.node("A"));
+    EXPECT_EQ(w.selected(), QStringList {"A"});
+
+    // By the keyboard: Right opens, Left closes and keeps the focus where it is.
+    QTest::keyClick(w.view(), Qt::Key_Right);
+    EXPECT_TRUE(w.node("A")->isExpanded());
+    w.click("A2");
+    w.model.selectNode(w.node("A1"));
+    w.focus(w.node("A1"));
+    QTest::keyClick(w.view(), Qt::Key_Left);
+    EXPECT_FALSE(w.node("A1")->isExpanded());
+    EXPECT_EQ(w.model.focusedNode(), w.node("A1"));
+    EXPECT_EQ(w.selected(), QStringList {"A1"});
+
+    // Expanding from the model (expand all, a file read) shows in the view.
+    w.model.setExpanded(w.node("A1"), true);
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A1")));
+}
+
+TEST(TreePane, FocusingAHiddenNodeOpensItsAncestors)
+{
+    TreeSettingScope noEdit(Key::Tree_TreeEdit, false);
+    TreeTestWindow w;
+    w.build({"A", "  A1", "    A1a", "B"});
+    w.model.setExpanded(w.node("A1"), false);
+    w.model.setExpanded(w.node("A"), false);
+    w.focus(w.node("A1a"));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A")));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("A1")));
+    EXPECT_TRUE(w.view()->visualRect(w.index("A1a")).isValid());
+
+    // A child added under a collapsed node is shown with its parent opened.
+    w.model.setExpanded(w.node("A"), false);
+    w.focus(w.node("B"));
+    ASSERT_TRUE(w.trigger("ActionAddChildNode"));
+    EXPECT_TRUE(w.view()->isExpanded(w.index("B")));
+    EXPECT_TRUE(w.view()->visualRect(w.model.indexFromNode(w.model.focusedNode())).isValid());
+}
+
+TEST(TreePane, SelectionHoldsSiblingsOnly)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1", "  A2", "  A3", "B", "  B1"});
+    w.click("A1");
+    w.click("B1", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList {"A1"}) << "a node of another parent is not added";
+    w.click("A3", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "A3"}));
+    w.click("A1");
+    w.click("B", Qt::ShiftModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "A2", "A3"})) << "a range keeps the first parent";
+
+    // A right click selects the node under the mouse.
+    QTest::mouseClick(w.viewport(), Qt::RightButton, Qt::NoModifier, w.at("B1"));
+    EXPECT_EQ(w.selected(), QStringList {"B1"});
+    w.form->contextMenu()->hide();
+
+    // With free selection on (a setting), any nodes go together.
+    TreeSettings free;
+    free.freeSelect = true;
+    free.indent = 30;
+    w.form->applySettings(free);
+    EXPECT_EQ(w.view()->indentation(), 30);
+    w.click("A1");
+    w.click("B1", Qt::ControlModifier);
+    EXPECT_EQ(w.selected(), QStringList({"A1", "B1"}));
+}
+
+TEST(TreePane, TooltipOnlyForACaptionThatIsCut)
+{
+    TreeTestWindow w;
+    const QString longCaption = QString(60, QChar(0x9577)); // 長長長…
+    w.build({"short", longCaption});
+    w.window.resizeDocks({w.form}, {160}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    auto tooltipAt = [&](const QString &caption) {
+        QToolTip::hideText(); // fades out: wait until it is gone
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+        const QPoint local = w.at(caption);
+        QTest::mouseMove(w.viewport(), local);
+        QHelpEvent help(QEvent::ToolTip, local, w.viewport()->mapToGlobal(local));
+        QCoreApplication::sendEvent(w.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(longCaption), longCaption);
+    EXPECT_EQ(tooltipAt(QStringLiteral("short")), QString());
+}
+
+TEST(TreePane, ContextMenuByMouseAndKeyboard)
+{
+    TreeTestWindow w;
+    w.build({"A", "B"});
+    QMenu *menu = w.form->contextMenu();
+    ASSERT_FALSE(menu->isEmpty());
+
+    QContextMenuEvent byKey(
+        QContextMenuEvent::Keyboard, QPoint(0, 0), w.viewport()->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(w.viewport(), &byKey);
+    EXPECT_TRUE(menu->isVisible());
+    // It opens beside the focused node.
+    const QRect focused = w.view()->visualRect(w.index("A"));
+    EXPECT_TRUE(QRect(w.viewport()->mapToGlobal(focused.topLeft()), focused.size())
+                    .adjusted(-2, -2, 2, focused.height() + 2)
+                    .contains(menu->pos()));
+    menu->hide();
+
+    // The entries work from there: the rename entry opens the caption editor.
+    w.click("B");
+    QContextMenuEvent byMouse(
+        QContextMenuEvent::Mouse, w.at("B"), w.viewport()->mapToGlobal(w.at("B")));
+    QCoreApplication::sendEvent(w.viewport(), &byMouse);
+    ASSERT_TRUE(menu->isVisible());
+    menu->actions().first()->trigger();
+    menu->hide();
+    EXPECT_TRUE(w.view()->isEditing());
+}
+
+TEST(TreePane, ClearingTheTreeLeavesNoFocusAndCommandsDoNothing)
+{
+    TreeTestWindow w;
+    w.build({"A", "  A1"});
+    w.model.clear();
+    EXPECT_EQ(w.model.focusedNode(), nullptr);
+    for (const char *name : {"ActionChangeCaption", "ActionPrevFocus", "ActionNextFocus",
+             "ActionImage1", "ActionNoImage"}) {
+        SCOPED_TRACE(name);
+        w.trigger(name);
+        EXPECT_EQ(w.model.nodeCount(), 0);
+        EXPECT_FALSE(w.view()->isEditing());
+    }
+    for (const char *name : {"ActionDeteleNode", "ActionExpandAll", "ActionSortNode"})
+        EXPECT_FALSE(w.enabled(name)) << name;
+}
+
+namespace {
+
+// Pixels of a node's row, as the view paints it now.
+QImage rowImage(const TreeTestWindow &w, const QString &caption)
+{
+    const QRect r = w.view()->visualRect(w.index(caption));
+    return w.viewport()->grab(QRect(0, r.top(), w.viewport()->width(), r.height())).toImage();
+}
+
+int countPixels(const QImage &img, const std::function<bool(QColor)> &test)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x)
+            n += test(img.pixelColor(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool reddish(QColor c)
+{
+    return c.red() > 180 && c.green() < 110 && c.blue() < 110;
+}
+
+bool dark(QColor c)
+{
+    return c.lightness() < 100;
+}
+
+} // namespace
+
+TEST(TreePane, PaintsTheUserImageAndTheFocusedCaptionBold)
+{
+    TreeTestWindow w;
+    w.build({"見出し", "本文", "other"});
+    w.focus(w.node("other"));
+    EXPECT_EQ(countPixels(rowImage(w, "本文"), reddish), 0);
+    w.model.setImageIndex(w.node("本文"), 0); // the red one
+    QCoreApplication::processEvents();
+    EXPECT_GT(countPixels(rowImage(w, "本文"), reddish), 20) << "the node is repainted";
+
+    // The same caption, unselected, drawn normal and then focused: the bold face inks more.
+    w.model.clearSelection();
+    const int normal = countPixels(rowImage(w, "見出し"), dark);
+    w.model.setFocusedNode(w.node("見出し"));
+    w.model.clearSelection();
+    QCoreApplication::processEvents();
+    const int bold = countPixels(rowImage(w, "見出し"), dark);
+    EXPECT_GT(bold, normal + normal / 10);
+    w.model.setFocusedNode(w.node("other"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countPixels(rowImage(w, "見出し"), dark), normal) << "normal again";
 }

@@ -138,8 +138,8 @@ bool NodeDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     // The model offers every caption as a tooltip; only a caption cut short needs one.
     if (index.isValid() && captionCut(option, index, view)) {
-        QToolTip::showText(
-            event->globalPos(), index.data(Qt::DisplayRole).toString(), view, option.rect);
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(),
+            view->viewport(), option.rect);
     } else {
         QToolTip::hideText();
     }

@@ -116,19 +116,20 @@ void TreeActions::addImageMenu(QMenu *menu)
     fillImageMenu(images);
 }
 
+// The tree menu and the context menu list these commands in the same order; the
+// commands of later additions (file import, merge and split, node transfer) go between.
 void TreeActions::fillTreeMenu(QMenu *menu)
 {
+    if (!menu)
+        return;
     menu->addAction(action(QStringLiteral("ActionChangeCaption")));
     addImageMenu(menu);
     menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionInsertNode")));
-    menu->addAction(action(QStringLiteral("ActionAddNode")));
-    menu->addAction(action(QStringLiteral("ActionAddChildNode")));
+    for (const char *name : {"ActionInsertNode", "ActionAddNode", "ActionAddChildNode"})
+        menu->addAction(action(QLatin1String(name)));
     menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionMovePrev")));
-    menu->addAction(action(QStringLiteral("ActionMoveNext")));
-    menu->addAction(action(QStringLiteral("ActionMoveUp")));
-    menu->addAction(action(QStringLiteral("ActionMoveDown")));
+    for (const char *name : {"ActionMovePrev", "ActionMoveNext", "ActionMoveUp", "ActionMoveDown"})
+        menu->addAction(action(QLatin1String(name)));
     menu->addSeparator();
     menu->addAction(action(QStringLiteral("ActionDeteleNode")));
     menu->addSeparator();
@@ -145,25 +146,7 @@ void TreeActions::fillImageMenu(QMenu *menu)
 
 void TreeActions::fillContextMenu(QMenu *menu)
 {
-    if (!menu)
-        return;
-    menu->addAction(action(QStringLiteral("ActionChangeCaption")));
-    addImageMenu(menu);
-    menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionInsertNode")));
-    menu->addAction(action(QStringLiteral("ActionAddNode")));
-    menu->addAction(action(QStringLiteral("ActionAddChildNode")));
-    menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionMovePrev")));
-    menu->addAction(action(QStringLiteral("ActionMoveNext")));
-    menu->addAction(action(QStringLiteral("ActionMoveUp")));
-    menu->addAction(action(QStringLiteral("ActionMoveDown")));
-    menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionDeteleNode")));
-    menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionExpandAll")));
-    menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionSortNode")));
+    fillTreeMenu(menu);
 }
 
 void TreeActions::updateActions()
@@ -187,9 +170,9 @@ void TreeActions::updateActions()
 
 // --- execute handlers ----------------------------------------------------------------
 
-void TreeActions::newNode(int place)
+void TreeActions::newNode(tc::NewNodePlace place)
 {
-    tc::newNode(m_model, static_cast<tc::NewNodePlace>(place));
+    tc::newNode(m_model, place);
     revealFocused();
     if (SettingsView().readBool(Key::Tree_TreeEdit) && m_form.canFocusTree())
         m_form.editFocusedCaption();
@@ -197,17 +180,17 @@ void TreeActions::newNode(int place)
 
 void TreeActions::insertNodeExecute()
 {
-    newNode(int(tc::NewNodePlace::InsertBefore));
+    newNode(tc::NewNodePlace::InsertBefore);
 }
 
 void TreeActions::addNodeExecute()
 {
-    newNode(int(tc::NewNodePlace::AddAfter));
+    newNode(tc::NewNodePlace::AddAfter);
 }
 
 void TreeActions::addChildNodeExecute()
 {
-    newNode(int(tc::NewNodePlace::AddChild));
+    newNode(tc::NewNodePlace::AddChild);
 }
 
 void TreeActions::deleteNodeExecute()

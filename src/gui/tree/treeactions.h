@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "core/tree/treecommands.h"
+
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -68,7 +70,7 @@ private:
     void changeCaptionExecute();
     void imageExecute(int imageIndex);
 
-    void newNode(int place);
+    void newNode(kelp::treecommands::NewNodePlace place);
     void revealFocused();
 
     TTreeForm &m_form;

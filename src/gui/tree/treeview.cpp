@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -34,6 +35,7 @@ TreeView::TreeView(DocumentModel &model, QWidget *parent) : QTreeView(parent), m
     setAnimated(false);
 
     m_clickEdit.setSingleShot(true);
+    m_clickEdit.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
     m_clickEdit.setInterval(ClickEditDelayMs);
     connect(&m_clickEdit, &QTimer::timeout, this, &TreeView::startClickEdit);
 
@@ -196,6 +198,15 @@ void TreeView::startClickEdit()
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
     m_clickEdit.stop();
+    // "*" opens the whole subtree; through the model, so that every node below keeps
+    // its expanded state there too.
+    if (event->key() == Qt::Key_Asterisk && state() != EditingState) {
+        if (TreeNode *node = m_model.nodeFromIndex(currentIndex())) {
+            m_model.expandAll(node);
+            event->accept();
+            return;
+        }
+    }
     QTreeView::keyPressEvent(event);
 }
 
