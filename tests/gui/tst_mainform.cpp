@@ -509,3 +509,21 @@ TEST_F(MainFormTest, RulerMarginsAreKeptForTheNextStart)
     EXPECT_DOUBLE_EQ(next.editorForm()->ruler()->leftMargin(), 1.5);
     EXPECT_DOUBLE_EQ(next.editorForm()->ruler()->rightMargin(), 12.0);
 }
+
+TEST_F(MainFormTest, DefaultKeysReachTheCommandsFromThePage)
+{
+    TMainForm &form = startForm();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    typeInPage(form, "keys");
+    form.idlePass();
+    const QString path = file("keys.kpa");
+    prompter.savePaths.push_back(path);
+    QTest::keyClick(form.editorForm()->editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(form.windowTitle(), "Kelpwood - " + path);
+
+    QTest::keyClick(form.editorForm()->editor(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(form.windowTitle(), QString("Kelpwood - 新規文書"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
