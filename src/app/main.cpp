@@ -1,6 +1,7 @@
 // The kelpwood program: one copy per document, then the main window.
 
 #include "core/system/fontsubstitutions.h"
+#include "gui/kelpapplication.h"
 #include "gui/mainform.h"
 #include "gui/prompter.h"
 #include "gui/singleinstance.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The standard buttons and dialogs speak Japanese like the rest of the program, whatever
 // the desktop's language.
-void installQtTranslation(QApplication &app)
+void installQtTranslation(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
-    QApplication app(argc, argv);
+    kelp::gui::KelpApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpwood"));
     kelp::installFontSubstitutions();
     // The user interface font of Japanese desktops the layout was made for; it maps to
