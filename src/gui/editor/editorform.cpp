@@ -210,6 +210,19 @@ void TEditorForm::editorSelectionChange()
     emit caretPositionTextChanged(caretPositionText());
 }
 
+// Wrapped lines count as lines, as the status bar has always shown them. The rich text
+// layout keeps no running line numbers, so the lines of the paragraphs above are summed;
+// a paragraph not laid out yet counts as one line.
+static int displayLinesBefore(const QTextBlock &block)
+{
+    int lines = 0;
+    for (QTextBlock b = block.document()->firstBlock(); b.isValid() && b != block; b = b.next()) {
+        const QTextLayout *layout = b.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+    }
+    return lines;
+}
+
 QString TEditorForm::caretPositionText() const
 {
     const QTextDocument *doc = m_editor->document();
@@ -221,7 +234,7 @@ QString TEditorForm::caretPositionText() const
     if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine line = layout->lineForTextPosition(rel);
         if (line.isValid()) {
-            lineIndex = block.firstLineNumber() + line.lineNumber();
+            lineIndex = displayLinesBefore(block) + line.lineNumber();
             lineStart = block.position() + line.textStart();
         }
     }
