@@ -104,6 +104,10 @@ TEST(EditorPane, UndoReachesBackOnlyHundredSteps)
     for (int i = 0; i < 30; ++i)
         QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(e->toPlainText().size(), 120);
+    // The redo key reaches the editor's own redo.
+    QTest::keyClick(e, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(e->toPlainText().size(), 121);
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
     typeSteps(e, 1);
     EXPECT_FALSE(e->canRedo());
     EXPECT_EQ(e->undoSteps(), 71);

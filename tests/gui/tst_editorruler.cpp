@@ -43,7 +43,12 @@ TEST(EditorRuler, EditRectangleAndMarginLineFollowTheLeftMargin)
         EXPECT_EQ(left, 19);
     }
     EXPECT_EQ(e->editRectLeft(), left);
-    EXPECT_EQ(e->viewport()->geometry().left(), e->contentsRect().left() + left);
+    // The text starts at the edit rectangle's left edge, in client pixels.
+    auto textStart = [e] {
+        QTextCursor c(e->document());
+        return e->viewport()->geometry().left() + e->cursorRect(c).left();
+    };
+    EXPECT_NEAR(textStart(), e->contentsRect().left() + left, 1);
     const QFrame *line = w.form->marginLine();
     EXPECT_EQ(line->width(), 1);
     EXPECT_EQ(line->x(), e->x() + e->contentsRect().left() + left - 1);
@@ -51,6 +56,10 @@ TEST(EditorRuler, EditRectangleAndMarginLineFollowTheLeftMargin)
 
     w.form->ruler()->setLeftMargin(2.0);
     EXPECT_EQ(e->editRectLeft(), editRectLeft(2.0, dpi));
+    EXPECT_NEAR(textStart(), e->contentsRect().left() + editRectLeft(2.0, dpi), 1);
+    // Moving the margin is no edit.
+    EXPECT_FALSE(e->isModified());
+    EXPECT_FALSE(e->canUndo());
     EXPECT_EQ(line->x(), e->x() + e->contentsRect().left() + editRectLeft(2.0, dpi) - 1);
 
     // Hiding the ruler moves the editor up; the line goes with it.

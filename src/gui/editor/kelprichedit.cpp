@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <optional>
@@ -48,8 +49,11 @@ TKelpRichEdit::TKelpRichEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(true);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    document()->setDocumentMargin(0);
+    m_reserve = editor::editRectLeft(0.5, logicalDpiX());
+    document()->setUndoRedoEnabled(false);
+    setPageMargins();
     document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
     setTabStopDistance(
         editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), logicalDpiX()));
     connect(document(), &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
@@ -75,6 +79,7 @@ void TKelpRichEdit::loadPage(const QByteArray &bytes)
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     richtext::loadPageBytes(*doc, bytes);
+    setPageMargins();
     doc->setUndoRedoEnabled(true);
     m_undoSteps = 0;
 }
@@ -84,7 +89,7 @@ void TKelpRichEdit::clearPage()
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    doc->setDocumentMargin(0);
+    setPageMargins();
     QTextCursor c(doc);
     QTextBlockFormat block;
     block.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -196,10 +201,23 @@ void TKelpRichEdit::setTabInput(bool on)
     setTabChangesFocus(!on);
 }
 
+void TKelpRichEdit::setPageMargins()
+{
+    // Only while the undo history is off: a frame format change is an undo step.
+    QTextFrame *root = document()->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    f.setMargin(0);
+    f.setLeftMargin(m_reserve);
+    root->setFrameFormat(f);
+}
+
 void TKelpRichEdit::setEditRectLeft(int left)
 {
+    // The page keeps a fixed strip inside the viewport (list numbers and bullets are
+    // drawn there, left of the text); the viewport margin supplies the rest of the left
+    // edge, so moving the margin never touches the document or its undo history.
     m_editRectLeft = left;
-    setViewportMargins(left, 0, 0, 0);
+    setViewportMargins(qMax(0, left - m_reserve), 0, 0, 0);
 }
 
 void TKelpRichEdit::copyCanvas(QImage &image)
@@ -245,9 +263,19 @@ bool TKelpRichEdit::event(QEvent *event)
     return QTextEdit::event(event);
 }
 
+void TKelpRichEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().x() < m_reserve - 2) {
+        selectLineAt(qRound(event->position().y()));
+        event->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
 void TKelpRichEdit::selectLineAt(int y)
 {
-    QTextCursor c = cursorForPosition(QPoint(0, y));
+    QTextCursor c = cursorForPosition(QPoint(m_reserve, y));
     c.movePosition(QTextCursor::StartOfLine);
     c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     if (c.atBlockEnd() && !c.atEnd())
@@ -316,7 +344,8 @@ std::optional<QPoint> characterPosition(const QTextDocument &doc, int pos, QPoin
 void TKelpRichEdit::paintMarks()
 {
     const QTextDocument &doc = *document();
-    const QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
+    QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
+    r.setLeft(m_reserve);
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QPainter p(viewport());
     QFont font(QStringLiteral("ＭＳ ゴシック"));

@@ -73,6 +73,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -82,12 +83,14 @@ private:
     void paintMarks();
     void onUndoCommandAdded();
     void selectLineAt(int y);
+    void setPageMargins();
 
     std::unique_ptr<TEditMarks> m_marks;
     QTextCharFormat m_defaultFormat;
     int m_undoSteps = 0;
     bool m_tabInput = false;
     int m_editRectLeft = 0;
+    int m_reserve = 0; // page's own left margin inside the viewport
 };
 
 } // namespace kelp::gui
