@@ -17,7 +17,7 @@ namespace {
 ParagraphFormat caretParagraph(EditorWindow &w)
 {
     TKelpRichEdit *e = w.editor();
-    return ParagraphFormat::of(e->document()->findBlock(e->selectionStart()), w.form->dpi());
+    return ParagraphFormat::of(e->document()->findBlock(e->selectionStart()), DocumentDpi);
 }
 
 void drag(QWidget *ruler, QPoint from, QPoint to, const std::function<void()> &during = {})
@@ -37,7 +37,7 @@ TEST(EditorRuler, EditRectangleAndMarginLineFollowTheLeftMargin)
 {
     EditorWindow w;
     TKelpRichEdit *e = w.editor();
-    const double dpi = w.form->dpi();
+    const double dpi = w.editor()->logicalDpiX();
     const int left = editRectLeft(0.5, dpi);
     if (dpi == 96) {
         EXPECT_EQ(left, 19);
@@ -94,8 +94,8 @@ TEST(EditorRuler, DraggingIndentMarkersSetsTheParagraphWithAGuideLine)
     EXPECT_NEAR(p.firstIndent, cmToWholePoints(1.0), 1e-6);
     EXPECT_NEAR(p.leftIndent, 0, 1e-6);
     // Only the caret's paragraph changed.
-    EXPECT_NEAR(ParagraphFormat::of(e->document()->findBlockByNumber(1), w.form->dpi()).firstIndent,
-        0, 1e-6);
+    EXPECT_NEAR(
+        ParagraphFormat::of(e->document()->findBlockByNumber(1), DocumentDpi).firstIndent, 0, 1e-6);
 
     // Hanging marker to 2 cm: the first line stays at 1 cm.
     const QPoint hanging = ruler->itemRect(EditorRuler::Item::HangingIndent).center();
@@ -152,5 +152,5 @@ TEST(EditorRuler, DraggingTheLeftMarginMovesTheText)
     const QPoint margin = ruler->itemRect(EditorRuler::Item::LeftMargin).center();
     drag(ruler, margin, QPoint(margin.x() + int(ruler->pixelsPerCm()), margin.y()));
     EXPECT_NEAR(ruler->leftMargin(), 1.5, 1e-9);
-    EXPECT_EQ(w.editor()->editRectLeft(), editRectLeft(1.5, w.form->dpi()));
+    EXPECT_EQ(w.editor()->editRectLeft(), editRectLeft(1.5, w.editor()->logicalDpiX()));
 }

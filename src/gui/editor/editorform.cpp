@@ -89,11 +89,6 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
 
 TEditorForm::~TEditorForm() = default;
 
-double TEditorForm::dpi() const
-{
-    return m_editor->logicalDpiX();
-}
-
 void TEditorForm::setRulerVisible(bool visible)
 {
     m_ruler->setVisible(visible);
@@ -159,7 +154,7 @@ void TEditorForm::setEditRect()
 {
     if (!m_editor || !m_marginLine)
         return;
-    const int left = editRectLeft(m_ruler->leftMargin(), dpi());
+    const int left = editRectLeft(m_ruler->leftMargin(), m_editor->logicalDpiX());
     m_editor->setEditRectLeft(left);
     placeMarginLine();
 }
@@ -198,7 +193,7 @@ void TEditorForm::editorSelectionChange()
 
     const QTextCursor cursor = m_editor->textCursor();
     const QTextBlock block = m_editor->document()->findBlock(cursor.selectionStart());
-    const ParagraphFormat para = ParagraphFormat::of(block, dpi());
+    const ParagraphFormat para = ParagraphFormat::of(block, DocumentDpi);
     m_ruler->setIndents(
         pointsToCm(para.firstIndent), pointsToCm(para.leftIndent), pointsToCm(para.rightIndent));
     QList<double> tabs;
@@ -267,7 +262,7 @@ void TEditorForm::rulerIndentChanged()
         return;
     m_editor->viewport()->update();
     setIndents(m_editor->textCursor(), cmToPoints(m_ruler->firstIndent()),
-        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()), dpi());
+        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()), DocumentDpi);
     editorSelectionChange();
 }
 
@@ -278,7 +273,7 @@ void TEditorForm::rulerTabChanged()
     QList<double> points;
     for (const double t : m_ruler->tabs())
         points.append(cmToPoints(t));
-    setTabs(m_editor->textCursor(), points, dpi());
+    setTabs(m_editor->textCursor(), points, DocumentDpi);
 }
 
 void TEditorForm::rulerItemSelected(int x)

@@ -55,7 +55,10 @@ TKelpRichEdit::TKelpRichEdit(QWidget *parent) : QTextEdit(parent)
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     setTabStopDistance(
-        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), logicalDpiX()));
+        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), editor::DocumentDpi));
+    // A list paragraph's left indent alone places its text, as in the pages exchanged;
+    // list levels add nothing on top.
+    document()->setIndentWidth(0);
     connect(document(), &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
 
     QTextCharFormat def;
