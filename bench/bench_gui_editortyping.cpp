@@ -1,12 +1,14 @@
 // Typing into a large page: one key press in a 1 MB page, with the repaint it causes,
 // the selection-change work (ruler, caret panel) and, in the second case, the layout
 // marks switched on.
+#include "core/richtext/rtfwriter.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -74,8 +76,28 @@ void caretPanelAtPageEnd(benchmark::State &state)
         benchmark::DoNotOptimize(f.form.caretPositionText());
 }
 
+// Showing a 1 MB page: what a focus change into a node with a large page costs the editor
+// pane, selection-change work included.
+void loadMegabytePage(benchmark::State &state)
+{
+    kelp::gui::TEditorForm form;
+    form.resize(900, 700);
+    form.show();
+    QTextDocument source;
+    source.setPlainText(megabytePage());
+    const QByteArray rtf = kelp::richtext::writeRtf(source);
+    for (auto _ : state) {
+        form.editor()->clearPage();
+        form.editor()->loadPage(rtf);
+        form.editor()->setSelection(0, 0);
+        QApplication::processEvents();
+    }
+    state.counters["bytes"] = double(rtf.size());
+}
+
 } // namespace
 
+BENCHMARK(loadMegabytePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(caretPanelAtPageEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(typeOneCharacter)
     ->ArgNames({"marks", "caretAtEnd"})

@@ -50,16 +50,7 @@ TKelpRichEdit::TKelpRichEdit(QWidget *parent) : QTextEdit(parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
     m_reserve = editor::editRectLeft(0.5, logicalDpiX());
-    document()->setUndoRedoEnabled(false);
-    setPageMargins();
-    document()->setUndoRedoEnabled(true);
-    document()->setModified(false);
-    setTabStopDistance(
-        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), editor::DocumentDpi));
-    // A list paragraph's left indent alone places its text, as in the pages exchanged;
-    // list levels add nothing on top.
-    document()->setIndentWidth(0);
-    connect(document(), &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
+    showDocument(newPageDocument());
 
     QTextCharFormat def;
     def.setFontFamilies({QStringLiteral("ＭＳ ゴシック")});
@@ -75,33 +66,66 @@ QByteArray TKelpRichEdit::pageRtf() const
     return richtext::writeRtf(*document());
 }
 
+QTextDocument *TKelpRichEdit::newPageDocument() const
+{
+    auto *doc = new QTextDocument(const_cast<TKelpRichEdit *>(this));
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(m_defaultFormat.font().resolve(font()));
+    // A list paragraph's left indent alone places its text, as in the pages exchanged;
+    // list levels add nothing on top.
+    doc->setIndentWidth(0);
+    doc->setDocumentMargin(0);
+    return doc;
+}
+
+void TKelpRichEdit::showDocument(QTextDocument *doc)
+{
+    // The page's own margin strip is set while the history is still off: a frame format
+    // change would be an undo step.
+    QTextFrame *root = doc->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    f.setMargin(0);
+    f.setLeftMargin(m_reserve);
+    root->setFrameFormat(f);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    connect(doc, &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
+    m_undoSteps = 0;
+    // The text control deletes only the document it made itself; the pages' documents
+    // are ours. The old page goes once the new one is on screen.
+    QTextDocument *old = document();
+    const bool ours = old && old->parent() == this;
+    setDocument(doc);
+    if (ours)
+        old->deleteLater();
+    setTabStopDistance(
+        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), editor::DocumentDpi));
+}
+
 void TKelpRichEdit::loadPage(const QByteArray &bytes)
 {
-    // Loading a page is no edit: it starts the page's undo history afresh, so an undo can
-    // never bring back the text of the page shown before.
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
+    // The page is read into a document of its own and then shown: laying out a large page
+    // once is far cheaper than following every insertion on screen. Loading is no edit,
+    // so the page's undo history starts afresh and can never bring back the text of the
+    // page shown before.
+    QTextDocument *doc = newPageDocument();
     richtext::loadPageBytes(*doc, bytes);
-    setPageMargins();
-    doc->setUndoRedoEnabled(true);
-    m_undoSteps = 0;
+    showDocument(doc);
+    emit pageReplaced();
 }
 
 void TKelpRichEdit::clearPage()
 {
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    setPageMargins();
+    QTextDocument *doc = newPageDocument();
     QTextCursor c(doc);
     QTextBlockFormat block;
     block.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     c.setBlockFormat(block);
     c.setBlockCharFormat(m_defaultFormat);
-    doc->setUndoRedoEnabled(true);
-    m_undoSteps = 0;
-    setTextCursor(c);
+    showDocument(doc);
+    setTextCursor(QTextCursor(doc));
     setCurrentCharFormat(m_defaultFormat);
+    emit pageReplaced();
 }
 
 int TKelpRichEdit::selectionStart() const
@@ -202,16 +226,6 @@ void TKelpRichEdit::setTabInput(bool on)
 {
     m_tabInput = on;
     setTabChangesFocus(!on);
-}
-
-void TKelpRichEdit::setPageMargins()
-{
-    // Only while the undo history is off: a frame format change is an undo step.
-    QTextFrame *root = document()->rootFrame();
-    QTextFrameFormat f = root->frameFormat();
-    f.setMargin(0);
-    f.setLeftMargin(m_reserve);
-    root->setFrameFormat(f);
 }
 
 void TKelpRichEdit::setEditRectLeft(int left)
