@@ -57,6 +57,9 @@ TEST(EditorRuler, EditRectangleAndMarginLineFollowTheLeftMargin)
     w.form->ruler()->setLeftMargin(2.0);
     EXPECT_EQ(e->editRectLeft(), editRectLeft(2.0, dpi));
     EXPECT_NEAR(textStart(), e->contentsRect().left() + editRectLeft(2.0, dpi), 1);
+    w.form->ruler()->setLeftMargin(0);
+    EXPECT_NEAR(textStart(), e->contentsRect().left(), 1);
+    w.form->ruler()->setLeftMargin(2.0);
     // Moving the margin is no edit.
     EXPECT_FALSE(e->isModified());
     EXPECT_FALSE(e->canUndo());

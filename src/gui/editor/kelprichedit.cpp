@@ -234,7 +234,9 @@ void TKelpRichEdit::setEditRectLeft(int left)
     // drawn there, left of the text); the viewport margin supplies the rest of the left
     // edge, so moving the margin never touches the document or its undo history.
     m_editRectLeft = left;
-    setViewportMargins(qMax(0, left - m_reserve), 0, 0, 0);
+    // Below the strip's width the viewport reaches left of the frame, where the strip is
+    // cut off, so that the text still starts at the margin.
+    setViewportMargins(left - m_reserve, 0, 0, 0);
 }
 
 void TKelpRichEdit::copyCanvas(QImage &image)
