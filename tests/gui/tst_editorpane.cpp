@@ -278,3 +278,26 @@ TEST(EditorPane, ClearedPageForgetsThePreviousPagesFormat)
     EXPECT_FALSE(kelp::editor::SelectionFormat::of(e->textCursor()).bold);
     EXPECT_EQ(e->document()->firstBlock().textList(), nullptr);
 }
+
+TEST(EditorPane, ClickLeftOfTheTextSelectsTheLine)
+{
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    QTest::keyClicks(e, "first line");
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClicks(e, "second line");
+    QCoreApplication::processEvents();
+    QTextCursor second(e->document()->findBlockByNumber(1));
+    const QRect line = e->cursorRect(second);
+    // Left of the text, beside the second paragraph.
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, line.center().y()));
+    EXPECT_EQ(e->selectionStart(), 11);
+    EXPECT_EQ(e->selectionLength(), 11);
+    EXPECT_EQ(e->textCursor().selectedText(), QString("second line"));
+    // A click on the text itself only places the caret.
+    QTest::mouseClick(
+        e->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(line.left() + 1, line.center().y()));
+    EXPECT_EQ(e->selectionLength(), 0);
+    EXPECT_EQ(e->selectionStart(), 11);
+}
