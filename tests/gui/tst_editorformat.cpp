@@ -204,7 +204,7 @@ TEST(EditorFormat, BulletsAndNumberingSetTheIndentAndShowOnTheRuler)
 {
     EditorWindow w;
     TKelpRichEdit *e = w.editor();
-    const double dpi = w.form->dpi();
+    const double dpi = DocumentDpi;
     auto para
         = [&](int n) { return ParagraphFormat::of(e->document()->findBlockByNumber(n), dpi); };
     e->clearPage();
@@ -247,8 +247,8 @@ TEST(EditorFormat, LoadingTheRulerWritesNothingBack)
     QTest::keyClick(e, Qt::Key_Return);
     QTest::keyClicks(e, "tabbed");
     QTextCursor c(e->document()->findBlockByNumber(1));
-    setTabs(c, {36, 72, 144}, w.form->dpi());
-    setIndents(c, -10, 20, 0, w.form->dpi());
+    setTabs(c, {36, 72, 144}, DocumentDpi);
+    setIndents(c, -10, 20, 0, DocumentDpi);
     e->setModified(false);
     e->clearUndoHistory();
 

@@ -142,9 +142,10 @@ TEST(EditorMarks, EmptyPageShowsTheEndMarkAtTheStart)
     const QRect area = changedArea(plain, render(e));
     ASSERT_FALSE(area.isEmpty());
     // "　[EOF]": the ideographic space comes first, so the text starts a few pixels in.
-    EXPECT_GT(area.left(), 4);
-    EXPECT_LT(area.left(), 20);
-    EXPECT_LT(area.top(), 8);
+    const QPoint start = charCorner(e, 0);
+    EXPECT_GT(area.left(), start.x() + 4);
+    EXPECT_LT(area.left(), start.x() + 16);
+    EXPECT_LT(area.top(), start.y() + 8);
 }
 
 TEST(EditorMarks, SettingTheSameValueDoesNotRepaint)

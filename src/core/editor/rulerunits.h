@@ -5,6 +5,9 @@ namespace kelp::editor {
 // The ruler measures in centimetres; paragraph measures exchanged with the page are in
 // points; the text layout works in pixels at the screen's logical resolution.
 inline constexpr double PointsPerCm = 72.0 / 2.54;
+// Lengths inside pages (indents, tab stops) are pixels at 96 dots per inch, whatever the
+// screen: the unit the RTF reader and writer use.
+inline constexpr double DocumentDpi = 96.0;
 // Ruler grid: margins, indents and tabs snap to quarter centimetres when snapping is on.
 inline constexpr double RulerGridCm = 0.25;
 // Pixels left of the ruler's zero.

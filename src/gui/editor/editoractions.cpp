@@ -1,6 +1,7 @@
 #include "gui/editor/editoractions.h"
 
 #include "core/editor/paragraphformat.h"
+#include "core/editor/rulerunits.h"
 #include "core/editor/selectionformat.h"
 #include "core/editor/snapshotslots.h"
 #include "core/richtext/rtfreader.h"
@@ -352,7 +353,7 @@ void EditorActions::updateActions()
     action(QStringLiteral("ActionSubScript"))->setChecked(f.subScript);
 
     const QTextBlock block = editor->document()->findBlock(editor->textCursor().selectionStart());
-    const ParagraphFormat para = ParagraphFormat::of(block, m_form.dpi());
+    const ParagraphFormat para = ParagraphFormat::of(block, DocumentDpi);
     action(QStringLiteral("ActionAlignLeft"))->setChecked(para.alignment == Qt::AlignLeft);
     action(QStringLiteral("ActionAlignRight"))->setChecked(para.alignment == Qt::AlignRight);
     action(QStringLiteral("ActionAlignCenter"))->setChecked(para.alignment == Qt::AlignHCenter);
@@ -423,10 +424,10 @@ void EditorActions::actionBulletsExecute()
     TKelpRichEdit *editor = m_form.editor();
     const QTextCursor c = editor->textCursor();
     const NumberingKind now
-        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), m_form.dpi())
+        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), DocumentDpi)
               .numbering;
-    setNumbering(c, now == NumberingKind::Bullet ? NumberingKind::None : NumberingKind::Bullet,
-        m_form.dpi());
+    setNumbering(
+        c, now == NumberingKind::Bullet ? NumberingKind::None : NumberingKind::Bullet, DocumentDpi);
     m_form.editorSelectionChange();
     updateActions();
 }
@@ -438,10 +439,10 @@ void EditorActions::actionNumberingExecute()
     TKelpRichEdit *editor = m_form.editor();
     const QTextCursor c = editor->textCursor();
     const NumberingKind now
-        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), m_form.dpi())
+        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), DocumentDpi)
               .numbering;
-    setNumbering(c, now == NumberingKind::Arabic ? NumberingKind::None : NumberingKind::Arabic,
-        m_form.dpi());
+    setNumbering(
+        c, now == NumberingKind::Arabic ? NumberingKind::None : NumberingKind::Arabic, DocumentDpi);
     m_form.editorSelectionChange();
     updateActions();
 }

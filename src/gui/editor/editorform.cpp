@@ -76,8 +76,8 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
 
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TEditorForm::editorSelectionChange);
     connect(m_editor, &QTextEdit::selectionChanged, this, &TEditorForm::editorSelectionChange);
-    connect(m_editor->document(), &QTextDocument::contentsChanged, this,
-        [this] { m_formatDirty = true; });
+    connect(m_editor, &QTextEdit::textChanged, this, [this] { m_formatDirty = true; });
+    connect(m_editor, &TKelpRichEdit::pageReplaced, this, [this] { m_formatDirty = true; });
     connect(m_ruler, &EditorRuler::marginsChanged, this, &TEditorForm::setEditRect);
     connect(m_ruler, &EditorRuler::indentsChanged, this, &TEditorForm::rulerIndentChanged);
     connect(m_ruler, &EditorRuler::tabsChanged, this, &TEditorForm::rulerTabChanged);
@@ -88,11 +88,6 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
 }
 
 TEditorForm::~TEditorForm() = default;
-
-double TEditorForm::dpi() const
-{
-    return m_editor->logicalDpiX();
-}
 
 void TEditorForm::setRulerVisible(bool visible)
 {
@@ -159,7 +154,7 @@ void TEditorForm::setEditRect()
 {
     if (!m_editor || !m_marginLine)
         return;
-    const int left = editRectLeft(m_ruler->leftMargin(), dpi());
+    const int left = editRectLeft(m_ruler->leftMargin(), m_editor->logicalDpiX());
     m_editor->setEditRectLeft(left);
     placeMarginLine();
 }
@@ -198,7 +193,7 @@ void TEditorForm::editorSelectionChange()
 
     const QTextCursor cursor = m_editor->textCursor();
     const QTextBlock block = m_editor->document()->findBlock(cursor.selectionStart());
-    const ParagraphFormat para = ParagraphFormat::of(block, dpi());
+    const ParagraphFormat para = ParagraphFormat::of(block, DocumentDpi);
     m_ruler->setIndents(
         pointsToCm(para.firstIndent), pointsToCm(para.leftIndent), pointsToCm(para.rightIndent));
     QList<double> tabs;
@@ -208,6 +203,19 @@ void TEditorForm::editorSelectionChange()
 
     emit selectionFormatChanged();
     emit caretPositionTextChanged(caretPositionText());
+}
+
+// Wrapped lines count as lines, as the status bar has always shown them. The rich text
+// layout keeps no running line numbers, so the lines of the paragraphs above are summed;
+// a paragraph not laid out yet counts as one line.
+static int displayLinesBefore(const QTextBlock &block)
+{
+    int lines = 0;
+    for (QTextBlock b = block.document()->firstBlock(); b.isValid() && b != block; b = b.next()) {
+        const QTextLayout *layout = b.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+    }
+    return lines;
 }
 
 QString TEditorForm::caretPositionText() const
@@ -221,7 +229,7 @@ QString TEditorForm::caretPositionText() const
     if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0) {
         const QTextLine line = layout->lineForTextPosition(rel);
         if (line.isValid()) {
-            lineIndex = block.firstLineNumber() + line.lineNumber();
+            lineIndex = displayLinesBefore(block) + line.lineNumber();
             lineStart = block.position() + line.textStart();
         }
     }
@@ -254,7 +262,7 @@ void TEditorForm::rulerIndentChanged()
         return;
     m_editor->viewport()->update();
     setIndents(m_editor->textCursor(), cmToPoints(m_ruler->firstIndent()),
-        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()), dpi());
+        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()), DocumentDpi);
     editorSelectionChange();
 }
 
@@ -265,7 +273,7 @@ void TEditorForm::rulerTabChanged()
     QList<double> points;
     for (const double t : m_ruler->tabs())
         points.append(cmToPoints(t));
-    setTabs(m_editor->textCursor(), points, dpi());
+    setTabs(m_editor->textCursor(), points, DocumentDpi);
 }
 
 void TEditorForm::rulerItemSelected(int x)

@@ -60,7 +60,6 @@ public:
 
     // x of the dragged ruler item's guide line over the page, -1 for none.
     int guidePosition() const { return m_guidePosition; }
-    double dpi() const;
 
 signals:
     void caretPositionTextChanged(const QString &text);

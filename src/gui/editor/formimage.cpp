@@ -30,6 +30,8 @@ TFormImage::TFormImage(QWidget *parent) : QWidget(parent, Qt::Window)
     m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture->setBackgroundRole(QPalette::Base);
     m_picture->setAutoFillBackground(true);
+    // The window takes the editor's size, whatever room the picture would ask for.
+    m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     layout->addWidget(top);
     layout->addWidget(m_picture, 1);

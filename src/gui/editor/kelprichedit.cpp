@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <optional>
@@ -48,11 +49,8 @@ TKelpRichEdit::TKelpRichEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(true);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
-    document()->setDocumentMargin(0);
-    document()->setUndoRedoEnabled(true);
-    setTabStopDistance(
-        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), logicalDpiX()));
-    connect(document(), &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
+    m_reserve = editor::editRectLeft(0.5, logicalDpiX());
+    showDocument(newPageDocument());
 
     QTextCharFormat def;
     def.setFontFamilies({QStringLiteral("ＭＳ ゴシック")});
@@ -68,32 +66,66 @@ QByteArray TKelpRichEdit::pageRtf() const
     return richtext::writeRtf(*document());
 }
 
+QTextDocument *TKelpRichEdit::newPageDocument() const
+{
+    auto *doc = new QTextDocument(const_cast<TKelpRichEdit *>(this));
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(m_defaultFormat.font().resolve(font()));
+    // A list paragraph's left indent alone places its text, as in the pages exchanged;
+    // list levels add nothing on top.
+    doc->setIndentWidth(0);
+    doc->setDocumentMargin(0);
+    return doc;
+}
+
+void TKelpRichEdit::showDocument(QTextDocument *doc)
+{
+    // The page's own margin strip is set while the history is still off: a frame format
+    // change would be an undo step.
+    QTextFrame *root = doc->rootFrame();
+    QTextFrameFormat f = root->frameFormat();
+    f.setMargin(0);
+    f.setLeftMargin(m_reserve);
+    root->setFrameFormat(f);
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    connect(doc, &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
+    m_undoSteps = 0;
+    // The text control deletes only the document it made itself; the pages' documents
+    // are ours. The old page goes once the new one is on screen.
+    QTextDocument *old = document();
+    const bool ours = old && old->parent() == this;
+    setDocument(doc);
+    if (ours)
+        old->deleteLater();
+    setTabStopDistance(
+        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), editor::DocumentDpi));
+}
+
 void TKelpRichEdit::loadPage(const QByteArray &bytes)
 {
-    // Loading a page is no edit: it starts the page's undo history afresh, so an undo can
-    // never bring back the text of the page shown before.
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
+    // The page is read into a document of its own and then shown: laying out a large page
+    // once is far cheaper than following every insertion on screen. Loading is no edit,
+    // so the page's undo history starts afresh and can never bring back the text of the
+    // page shown before.
+    QTextDocument *doc = newPageDocument();
     richtext::loadPageBytes(*doc, bytes);
-    doc->setUndoRedoEnabled(true);
-    m_undoSteps = 0;
+    showDocument(doc);
+    emit pageReplaced();
 }
 
 void TKelpRichEdit::clearPage()
 {
-    QTextDocument *doc = document();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    doc->setDocumentMargin(0);
+    QTextDocument *doc = newPageDocument();
     QTextCursor c(doc);
     QTextBlockFormat block;
     block.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     c.setBlockFormat(block);
     c.setBlockCharFormat(m_defaultFormat);
-    doc->setUndoRedoEnabled(true);
-    m_undoSteps = 0;
-    setTextCursor(c);
+    showDocument(doc);
+    setTextCursor(QTextCursor(doc));
     setCurrentCharFormat(m_defaultFormat);
+    emit pageReplaced();
 }
 
 int TKelpRichEdit::selectionStart() const
@@ -198,8 +230,13 @@ void TKelpRichEdit::setTabInput(bool on)
 
 void TKelpRichEdit::setEditRectLeft(int left)
 {
+    // The page keeps a fixed strip inside the viewport (list numbers and bullets are
+    // drawn there, left of the text); the viewport margin supplies the rest of the left
+    // edge, so moving the margin never touches the document or its undo history.
     m_editRectLeft = left;
-    setViewportMargins(left, 0, 0, 0);
+    // Below the strip's width the viewport reaches left of the frame, where the strip is
+    // cut off, so that the text still starts at the margin.
+    setViewportMargins(left - m_reserve, 0, 0, 0);
 }
 
 void TKelpRichEdit::copyCanvas(QImage &image)
@@ -245,9 +282,19 @@ bool TKelpRichEdit::event(QEvent *event)
     return QTextEdit::event(event);
 }
 
+void TKelpRichEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().x() < m_reserve - 2) {
+        selectLineAt(qRound(event->position().y()));
+        event->accept();
+        return;
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
 void TKelpRichEdit::selectLineAt(int y)
 {
-    QTextCursor c = cursorForPosition(QPoint(0, y));
+    QTextCursor c = cursorForPosition(QPoint(m_reserve, y));
     c.movePosition(QTextCursor::StartOfLine);
     c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     if (c.atBlockEnd() && !c.atEnd())
@@ -316,7 +363,8 @@ std::optional<QPoint> characterPosition(const QTextDocument &doc, int pos, QPoin
 void TKelpRichEdit::paintMarks()
 {
     const QTextDocument &doc = *document();
-    const QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
+    QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
+    r.setLeft(m_reserve);
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QPainter p(viewport());
     QFont font(QStringLiteral("ＭＳ ゴシック"));

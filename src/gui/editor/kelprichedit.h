@@ -9,12 +9,14 @@
 #include <memory>
 
 class QImage;
+class QTextDocument;
 
 namespace kelp::gui {
 
 // The page editor control: a rich text editor that paints layout marks over the page
 // (end of page, tabs, paragraph ends, line breaks, ideographic spaces), keeps at most 100
-// undo steps, and moves pages in and out as RTF bytes for the page binding.
+// undo steps, and moves pages in and out as RTF bytes for the page binding. Every page
+// shown gets a document of its own: connect to the control's signals, not to document().
 class TKelpRichEdit : public QTextEdit, public kelp::PageEditor
 {
     Q_OBJECT
@@ -69,10 +71,13 @@ public:
 signals:
     // After every paint, marks included.
     void painted();
+    // A page was loaded or cleared: another document, other typing attributes.
+    void pageReplaced();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -82,12 +87,15 @@ private:
     void paintMarks();
     void onUndoCommandAdded();
     void selectLineAt(int y);
+    QTextDocument *newPageDocument() const;
+    void showDocument(QTextDocument *doc);
 
     std::unique_ptr<TEditMarks> m_marks;
     QTextCharFormat m_defaultFormat;
     int m_undoSteps = 0;
     bool m_tabInput = false;
     int m_editRectLeft = 0;
+    int m_reserve = 0; // page's own left margin inside the viewport
 };
 
 } // namespace kelp::gui
