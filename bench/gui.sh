@@ -9,7 +9,7 @@ runs=${1:-3}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 rm -f "$root"/build/src/*/*_autogen/timestamp "$root"/build/bench/*_autogen/timestamp
-cmake --build "$root/build" --target kelpwood kelptool guibench_pageswitch >/dev/null
+cmake --build "$root/build" --target kelpwood kelptool bench_gui_pageswitch >/dev/null
 tool="$root/build/src/tool/kelptool"
 out="$root/bench/out"
 mkdir -p "$out"
@@ -28,4 +28,4 @@ done
 two="$out/gui-two-pages.kpa"
 [[ -f "$two" ]] || "$tool" generate --nodes 2 --page-bytes 1000000 --seed 1 "$two"
 echo "== focus changes between two nodes with 1 MB pages"
-"$root/build/bench/guibench_pageswitch" "$two" 10 2>/dev/null
+"$root/build/bench/bench_gui_pageswitch" "$two" 10 2>/dev/null

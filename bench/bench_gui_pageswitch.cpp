@@ -1,7 +1,7 @@
 // Moving the focus between two nodes with large pages through the real main window:
 // storing the page being left (when it changed) and showing the next one. Also typing one
 // character into such a page. Prints medians in milliseconds; asserts nothing.
-//   guibench_pageswitch DOCUMENT [ROUNDS]   (the document's first two nodes are used)
+//   bench_gui_pageswitch DOCUMENT [ROUNDS]   (the document's first two nodes are used)
 
 #include "core/document/documentmodel.h"
 #include "core/document/documentsession.h"
@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -47,7 +46,7 @@ int main(int argc, char **argv)
     qputenv("KELPWOOD_HOME", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: guibench_pageswitch DOCUMENT [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_gui_pageswitch DOCUMENT [ROUNDS]\n");
         return 2;
     }
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
@@ -92,7 +91,7 @@ int main(int argc, char **argv)
     }
     // Where a show spends its time: emptying the editor, reading the page into it, and
     // laying it out and painting it.
-    std::vector<double> clearing, loading, painting, detachedLoading, oneEdit;
+    std::vector<double> clearing, loading, painting, detachedLoading;
     for (int i = 0; i < rounds; ++i) {
         const kelp::TreeNode *n = i % 2 ? a : b;
         QByteArray bytes;
@@ -112,19 +111,6 @@ int main(int argc, char **argv)
         t.restart();
         kelp::richtext::loadPageBytes(detached, bytes);
         detachedLoading.push_back(double(t.nsecsElapsed()) / 1e6);
-
-        // The same read as one document edit: the view then hears of one change and lays
-        // the page out lazily instead of after every inserted paragraph.
-        editor->clearPage();
-        t.restart();
-        {
-            QTextCursor edit(editor->document());
-            edit.beginEditBlock();
-            editor->loadPage(bytes);
-            edit.endEditBlock();
-        }
-        QCoreApplication::processEvents();
-        oneEdit.push_back(double(t.nsecsElapsed()) / 1e6);
     }
 
     auto pageBytes = [](const kelp::TreeNode *n) {
@@ -143,8 +129,6 @@ int main(int argc, char **argv)
         median(clearing), median(loading), median(painting));
     std::printf("  reading the same page into a document no view shows: %.1f ms\n",
         median(detachedLoading));
-    std::printf("  reading it into the editor as one edit, laid out and painted: %.1f ms\n",
-        median(oneEdit));
     // Leave without the save question.
     form.session().clearModified();
     return 0;
