@@ -99,6 +99,16 @@ void TMainForm::buildLayout()
 {
     m_treeForm->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(Qt::LeftDockWidgetArea, m_treeForm);
+    // Docked anew at a side, the pane takes 160 pixels of width, or 120 of height at the
+    // top or bottom; the first start gives it 30 % of the window instead.
+    connect(m_treeForm, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+        if (!m_started || m_treeForm->isFloating())
+            return;
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+            resizeDocks({m_treeForm}, {160}, Qt::Horizontal);
+        else if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea)
+            resizeDocks({m_treeForm}, {120}, Qt::Vertical);
+    });
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientPanel"));

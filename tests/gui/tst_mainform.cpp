@@ -527,3 +527,16 @@ TEST_F(MainFormTest, DefaultKeysReachTheCommandsFromThePage)
     EXPECT_EQ(form.windowTitle(), QString("Kelpwood - 新規文書"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
+
+TEST_F(MainFormTest, TheTreePaneDockedAnewTakesItsSideSize)
+{
+    TMainForm &form = startForm();
+    form.addDockWidget(Qt::RightDockWidgetArea, form.treeForm());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.dockWidgetArea(form.treeForm()), Qt::RightDockWidgetArea);
+    EXPECT_NEAR(form.treeForm()->width(), 160, 4);
+    form.addDockWidget(Qt::BottomDockWidgetArea, form.treeForm());
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(form.treeForm()->height(), 120, 4);
+    EXPECT_FALSE(form.treeForm()->features().testFlag(QDockWidget::DockWidgetClosable));
+}
