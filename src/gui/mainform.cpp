@@ -78,7 +78,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     connectDocument();
     setWindowTitle(m_session->windowTitle());
 
-    // The size and place of a first start; a later start restores its own.
+    // The size and place of a start without a stored window layout.
     resize(833, 704);
     move(224, 153);
 
