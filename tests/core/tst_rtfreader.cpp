@@ -200,6 +200,11 @@ TEST(RtfReader, Lists)
             "\\pard\\ls1{\\listtext 5.\\tab}a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard d\\par}",
             "{list=decimal:5:()(.)@1}«a» / {list=circle@2}«b» / {list=decimal:5:()(.)@1}«c» / "
             "«d»"},
+        {"OpenOffice numbers list overrides from 0",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'02(\\'00;}}"
+            "\\listid9}}"
+            "{\\listoverridetable{\\listoverride\\listid9\\ls0}}\\pard\\ls0 a\\par}",
+            "{list=alpha:1:(()()@1}«a»"},
     });
 }
 

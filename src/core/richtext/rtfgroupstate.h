@@ -63,7 +63,7 @@ struct RtfParaState
     bool pageBreakBefore = false;
     bool inTable = false;
     int tableDepth = 0; // \itap; \intbl alone means 1
-    int listOverride = 0; // \ls, 0 none
+    int listOverride = -1; // \ls, -1 none (OpenOffice numbers overrides from 0)
     int listLevel = 0;
     RtfPnState pn;
     bool pnActive = false; // a \pn group was read for this paragraph
