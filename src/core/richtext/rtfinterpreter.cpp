@@ -144,10 +144,10 @@ void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
             m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), m_fontCharset});
             m_fontNumber = -1;
         }
-        m_formatValid = false;
+        m_formats.clear();
         break;
     case RtfDestination::ColorTable:
-        m_formatValid = false;
+        m_formats.clear();
         break;
     case RtfDestination::Picture:
         finishPicture(closed, end);
@@ -921,10 +921,14 @@ void RtfInterpreter::prepareBlock()
     if (m_tables.prepare(m_cursor, m_state.para.depth())) {
         // A new cell, or the block after a table, is a fresh paragraph already.
         m_pendingBlock = false;
+        m_blockFormatKnown = false;
     }
     if (m_pendingBlock) {
         m_pendingBlock = false;
-        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        // Most paragraphs have the format of the one before: made with it, they need no
+        // second format change when they end.
+        m_cursor.insertBlock(m_appliedBlockFormat, m_appliedBlockCharFormat);
+        m_blockFormatKnown = true;
     }
     if (m_pendingPageBreak) {
         m_pendingPageBreak = false;
@@ -934,8 +938,15 @@ void RtfInterpreter::prepareBlock()
 
 void RtfInterpreter::applyBlockFormat()
 {
-    m_cursor.setBlockFormat(blockFormat(m_state.para));
-    m_cursor.setBlockCharFormat(charFormat(m_state.chr));
+    const QTextBlockFormat f = blockFormat(m_state.para);
+    const QTextCharFormat cf = charFormat(m_state.chr);
+    if (!m_blockFormatKnown || f != m_appliedBlockFormat)
+        m_cursor.setBlockFormat(f);
+    if (!m_blockFormatKnown || cf != m_appliedBlockCharFormat)
+        m_cursor.setBlockCharFormat(cf);
+    m_appliedBlockFormat = f;
+    m_appliedBlockCharFormat = cf;
+    m_blockFormatKnown = true;
     m_blockPageBreak = false;
     m_lists.apply(m_cursor, m_state.para);
 }
@@ -961,7 +972,8 @@ void RtfInterpreter::endCell(int depth)
     flushRun();
     const bool pending = m_pendingBlock;
     m_pendingBlock = false;
-    m_tables.prepare(m_cursor, depth);
+    if (m_tables.prepare(m_cursor, depth))
+        m_blockFormatKnown = false;
     // A "\par" just before "\cell" ends the cell's last paragraph, as at the end of a page.
     if (!pending)
         applyBlockFormat();
@@ -972,7 +984,8 @@ void RtfInterpreter::endRow(int depth)
 {
     flushRun();
     // A row that had no cell still makes its table; the row's last cell is left as it is.
-    m_tables.prepare(m_cursor, depth, m_tables.depth() < depth);
+    if (m_tables.prepare(m_cursor, depth, m_tables.depth() < depth))
+        m_blockFormatKnown = false;
     m_pendingBlock = false;
     m_tables.endRow();
 }
@@ -1004,8 +1017,9 @@ QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
 
 QTextCharFormat RtfInterpreter::charFormat(const RtfCharState &s)
 {
-    if (m_formatValid && s == m_formatState)
-        return m_format;
+    for (const auto &[state, format] : m_formats)
+        if (state == s)
+            return format;
     QTextCharFormat f;
     const int fontNumber = s.font < 0 ? m_defaultFont : s.font;
     const auto font = m_fonts.constFind(fontNumber);
@@ -1044,9 +1058,10 @@ QTextCharFormat RtfInterpreter::charFormat(const RtfCharState &s)
             f.setAnchorHref(target);
         }
     }
-    m_format = f;
-    m_formatState = s;
-    m_formatValid = true;
+    // A page switches among a few formats; keep the last ones made.
+    if (m_formats.size() >= 16)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(s, f);
     return f;
 }
 

@@ -97,9 +97,12 @@ private:
     QByteArray m_bytes; // undecoded text bytes
     QString m_run; // decoded text not yet in the document
     RtfCharState m_runState;
-    RtfCharState m_formatState; // the state m_format was made from
-    QTextCharFormat m_format;
-    bool m_formatValid = false;
+    std::vector<std::pair<RtfCharState, QTextCharFormat>> m_formats; // recently made
+
+    // The formats last given to a block, and whether the current block has them.
+    QTextBlockFormat m_appliedBlockFormat;
+    QTextCharFormat m_appliedBlockCharFormat;
+    bool m_blockFormatKnown = false;
 
     bool m_pendingBlock = false; // a paragraph has ended; the next content opens a new one
     bool m_pendingPageBreak = false;
