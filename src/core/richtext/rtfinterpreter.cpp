@@ -517,59 +517,12 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_blue = value;
         break;
 
-    // Character
     case RtfKey::Plain: {
         const int field = chr.field;
         chr = RtfCharState();
         chr.field = field;
         break;
     }
-    case RtfKey::Bold:
-        chr.bold = on;
-        break;
-    case RtfKey::Italic:
-        chr.italic = on;
-        break;
-    case RtfKey::Strike:
-    case RtfKey::StrikeDouble:
-        chr.strike = on;
-        break;
-    case RtfKey::Underline:
-        chr.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDotted:
-        chr.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDash:
-        chr.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDashDot:
-        chr.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDashDotDot:
-        chr.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineWave:
-        chr.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineNone:
-        chr.underline = QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::Super:
-        chr.vertical = QTextCharFormat::AlignSuperScript;
-        break;
-    case RtfKey::Sub:
-        chr.vertical = QTextCharFormat::AlignSubScript;
-        break;
-    case RtfKey::NoSuperSub:
-        chr.vertical = QTextCharFormat::AlignNormal;
-        break;
-    case RtfKey::Up:
-        chr.baselineShift = qBound(-32767, value, 32767);
-        break;
-    case RtfKey::Dn:
-        chr.baselineShift = -qBound(-32767, value, 32767);
-        break;
     case RtfKey::Font:
         if (dest == RtfDestination::FontTable) {
             m_fontNumber = value;
@@ -581,19 +534,6 @@ void RtfInterpreter::controlWord(const RtfToken &t)
             chr.font = value;
         }
         break;
-    case RtfKey::FontSize:
-        // Sizes up to 1638 points, as the rich edit control allows.
-        chr.sizeHalfPoints = qBound(1, value, 3276);
-        break;
-    case RtfKey::ColorFg:
-        chr.foreground = value;
-        break;
-    case RtfKey::ColorBg:
-    case RtfKey::Highlight:
-        chr.background = value;
-        break;
-
-    // Paragraph
     case RtfKey::Pard: {
         para = RtfParaState();
         break;
@@ -613,66 +553,11 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         if (dest == RtfDestination::Text)
             pageBreak();
         break;
-    case RtfKey::AlignLeft:
-        para.alignment = Qt::AlignLeft;
-        break;
-    case RtfKey::AlignCenter:
-        para.alignment = Qt::AlignHCenter;
-        break;
-    case RtfKey::AlignRight:
-        para.alignment = Qt::AlignRight;
-        break;
-    case RtfKey::AlignJustify:
-        para.alignment = Qt::AlignJustify;
-        break;
-    case RtfKey::LeftIndent:
-        para.leftIndent = value;
-        break;
-    case RtfKey::RightIndent:
-        para.rightIndent = value;
-        break;
-    case RtfKey::FirstIndent:
-        para.firstIndent = value;
-        break;
-    case RtfKey::TabStop:
-    case RtfKey::TabBar:
-        if (para.tabs.size() < 64)
-            para.tabs.append(QTextOption::Tab(value, para.nextTabType));
-        para.nextTabType = QTextOption::LeftTab;
-        break;
-    case RtfKey::TabRight:
-        para.nextTabType = QTextOption::RightTab;
-        break;
-    case RtfKey::TabCenter:
-        para.nextTabType = QTextOption::CenterTab;
-        break;
-    case RtfKey::TabDecimal:
-        para.nextTabType = QTextOption::DelimiterTab;
-        break;
-    case RtfKey::SpaceBefore:
-        para.spaceBefore = value;
-        break;
-    case RtfKey::SpaceAfter:
-        para.spaceAfter = value;
-        break;
-    case RtfKey::PageBreakBefore:
-        para.pageBreakBefore = on;
-        break;
-    case RtfKey::InTable:
-        para.inTable = true;
-        break;
-    case RtfKey::Itap:
-        para.tableDepth = qMax(0, value);
-        para.inTable = value > 0;
-        break;
     case RtfKey::ListIndex:
         if (dest == RtfDestination::ListOverride)
             m_overrideLs = value;
         else
             para.listOverride = qMax(0, value);
-        break;
-    case RtfKey::ListLevelIndex:
-        para.listLevel = qBound(0, value, 8);
         break;
     case RtfKey::Cell:
         endCell(qMax(1, para.depth() > 1 ? 1 : para.depth()));
@@ -693,92 +578,6 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_tables.addCellEdge(value);
         break;
 
-    // Pictures
-    case RtfKey::PngBlip:
-        m_picture.format = RtfPicture::Png;
-        break;
-    case RtfKey::JpegBlip:
-        m_picture.format = RtfPicture::Jpeg;
-        break;
-    case RtfKey::DiBitmap:
-        m_picture.format = RtfPicture::Dib;
-        break;
-    case RtfKey::WBitmap:
-        m_picture.format = RtfPicture::WBitmap;
-        break;
-    case RtfKey::WMetafile:
-        m_picture.format = RtfPicture::Wmf;
-        break;
-    case RtfKey::EmfBlip:
-        m_picture.format = RtfPicture::Emf;
-        break;
-    case RtfKey::MacPict:
-        m_picture.format = RtfPicture::MacPict;
-        break;
-    case RtfKey::PicW:
-        m_picture.picW = qBound(0, value, 1 << 20);
-        break;
-    case RtfKey::PicH:
-        m_picture.picH = qBound(0, value, 1 << 20);
-        break;
-    case RtfKey::PicWGoal:
-        m_picture.goalW = qBound(0, value, 1 << 22);
-        break;
-    case RtfKey::PicHGoal:
-        m_picture.goalH = qBound(0, value, 1 << 22);
-        break;
-    case RtfKey::PicScaleX:
-        m_picture.scaleX = qBound(1, value, 10000);
-        break;
-    case RtfKey::PicScaleY:
-        m_picture.scaleY = qBound(1, value, 10000);
-        break;
-    case RtfKey::WbmBitsPixel:
-        m_picture.wbmBitsPixel = value;
-        break;
-    case RtfKey::WbmWidthBytes:
-        m_picture.wbmWidthBytes = value;
-        break;
-
-    // Old-style numbering
-    case RtfKey::PnLevel:
-        para.pn.level = qBound(0, value - 1, 8);
-        if (para.pn.kind == RtfPnState::None)
-            para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnBullet:
-        para.pn.kind = RtfPnState::Bullet;
-        break;
-    case RtfKey::PnBody:
-        if (para.pn.kind == RtfPnState::None)
-            para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnDecimal:
-        para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnLowerLetter:
-        para.pn.kind = RtfPnState::LowerLetter;
-        break;
-    case RtfKey::PnUpperLetter:
-        para.pn.kind = RtfPnState::UpperLetter;
-        break;
-    case RtfKey::PnLowerRoman:
-        para.pn.kind = RtfPnState::LowerRoman;
-        break;
-    case RtfKey::PnUpperRoman:
-        para.pn.kind = RtfPnState::UpperRoman;
-        break;
-    case RtfKey::PnStart:
-        para.pn.start = value;
-        break;
-    case RtfKey::PnFont:
-        para.pn.font = value;
-        break;
-    case RtfKey::PnIndent:
-        para.pn.indent = value;
-        break;
-
-    // List table
     case RtfKey::ListId:
         if (dest == RtfDestination::List)
             m_listId = value;
@@ -799,6 +598,10 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_objectHeight = qBound(0, value, 1 << 22);
         break;
     default:
+        // Formatting words act on the group's state; picture words on the picture being
+        // read (outside a picture they change nothing shown).
+        if (!chr.apply(k->key, value, on) && !para.apply(k->key, value, on))
+            m_picture.apply(k->key, value);
         break;
     }
 }
