@@ -263,6 +263,19 @@ TEST(RtfReader, InsertKeepsFormattingAndIsOneUndoStep)
     EXPECT_EQ(c.position(), 3);
     doc.undo();
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("AB"));
+
+    // A selection is replaced; paragraphs and pictures come with their resources.
+    QTextDocument host;
+    host.setPlainText(QStringLiteral("AxyB"));
+    QTextCursor sel(&host);
+    sel.setPosition(1);
+    sel.setPosition(3, QTextCursor::KeepAnchor);
+    richtext::insertRtf(
+        sel, QByteArray("{\\rtf1 p\\par{\\pict\\pngblip " + pngBytes(twoByTwo()).toHex() + "}q}"));
+    EXPECT_EQ(host.toPlainText(), QStringLiteral("Ap\n\uFFFCqB"));
+    const auto imgs = images(host);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_EQ(resourceImage(host, imgs[0]).size(), QSize(2, 2));
 }
 
 TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
@@ -302,6 +315,9 @@ TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
         ASSERT_EQ(imgs.size(), 1) << p.name;
         EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb")) << p.name;
         EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), p.size) << p.name;
+        EXPECT_EQ(imgs[0].property(richtext::OriginalPictureSize).toSizeF(),
+            QSizeF(imgs[0].width(), imgs[0].height()))
+            << p.name;
         EXPECT_TRUE(imgs[0].name().startsWith(QLatin1String("kelp-pict:"))) << p.name;
         EXPECT_EQ(imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), p.group)
             << p.name;

@@ -916,6 +916,7 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
     f.setName(name.toString());
     f.setWidth(size.width());
     f.setHeight(size.height());
+    f.setProperty(OriginalPictureSize, size);
     if (!group.isEmpty())
         f.setProperty(OriginalPictureGroup, group.toByteArray());
     m_lastImagePosition = m_cursor.position();
