@@ -372,6 +372,9 @@ TEST(RtfReader, PictureWrappersAndObjects)
         ASSERT_EQ(imgs.size(), 1);
         EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
         EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), QSize(40, 20));
+        // Frames of pictures that show nothing share one small image, whatever their size.
+        EXPECT_EQ(imgs[0].name(), QStringLiteral("kelp-pict:empty"));
+        EXPECT_EQ(resourceImage(doc, imgs[0]).size(), QSize(16, 16));
     }
 }
 

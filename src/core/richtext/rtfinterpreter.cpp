@@ -177,6 +177,7 @@ void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
         }
         break;
     case RtfDestination::Object:
+        --m_openObjects;
         finishObject(closed, end);
         break;
     case RtfDestination::Pn:
@@ -647,6 +648,7 @@ void RtfInterpreter::destination(const RtfKeyword &k, const RtfToken &)
         break;
     case RtfKey::Object:
         own(RtfDestination::Object);
+        ++m_openObjects;
         m_objectImagePosition = -1;
         m_objectWidth = m_objectHeight = 0;
         break;
@@ -891,24 +893,31 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
     QSizeF size = rtfPictureDisplaySize(picture, decoded.size());
     if (size.width() <= 0 || size.height() <= 0)
         size = QSizeF(32, 32);
-    QImage image = decoded;
-    if (image.isNull() || m_pixelBudget < qint64(image.width()) * image.height()) {
-        // What cannot be decoded (or no longer fits the page's picture budget) still takes
-        // its place on the page, as an empty frame the size of the picture, and keeps its
-        // bytes. The frame is drawn small and scaled: its size costs nothing.
-        image = QImage(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setPen(Qt::gray);
-        painter.drawRect(0, 0, 15, 15);
-    }
-    m_pixelBudget -= qint64(image.width()) * image.height();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(group.isEmpty() ? objectGroup : group);
     QUrl name;
     name.setScheme(QString::fromLatin1(PictureResourceScheme));
-    name.setPath(QString::fromLatin1(hash.result().toHex()));
-    m_cursor.document()->addResource(QTextDocument::ImageResource, name, image);
+    const qint64 pixels = qint64(decoded.width()) * decoded.height();
+    if (decoded.isNull() || m_pixelBudget < pixels) {
+        // What cannot be decoded (or no longer fits the page's picture budget) still takes
+        // its place on the page, as an empty frame the size of the picture, and keeps its
+        // bytes. All such pictures share one small frame image, scaled to their size.
+        name.setPath(QStringLiteral("empty"));
+        if (!m_hasEmptyFrame) {
+            QImage frame(16, 16, QImage::Format_RGB32);
+            frame.fill(Qt::white);
+            QPainter painter(&frame);
+            painter.setPen(Qt::gray);
+            painter.drawRect(0, 0, 15, 15);
+            painter.end();
+            m_cursor.document()->addResource(QTextDocument::ImageResource, name, frame);
+            m_hasEmptyFrame = true;
+        }
+    } else {
+        m_pixelBudget -= pixels;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(group.isEmpty() ? objectGroup : group);
+        name.setPath(QString::fromLatin1(hash.result().toHex()));
+        m_cursor.document()->addResource(QTextDocument::ImageResource, name, decoded);
+    }
 
     flushRun();
     prepareBlock();
@@ -921,14 +930,8 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
         f.setProperty(OriginalPictureGroup, group.toByteArray());
     m_lastImagePosition = m_cursor.position();
     m_cursor.insertImage(f);
-    if (m_objectImagePosition < 0 && m_stack.size() > 0) {
-        for (const RtfGroupState &s : m_stack) {
-            if (s.dest == RtfDestination::Object) {
-                m_objectImagePosition = m_lastImagePosition;
-                break;
-            }
-        }
-    }
+    if (m_objectImagePosition < 0 && m_openObjects > 0)
+        m_objectImagePosition = m_lastImagePosition;
 }
 
 void RtfInterpreter::finishObject(const RtfGroupState &closed, qsizetype end)
