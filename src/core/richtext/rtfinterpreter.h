@@ -130,7 +130,7 @@ private:
     qsizetype m_lastImageGroupEnd = -1;
     // Decoded pictures a page may hold, in pixels; beyond it pictures show as empty frames,
     // so that a page of picture bombs cannot take all memory.
-    qint64 m_pixelBudget = 128LL * 1024 * 1024;
+    qint64 m_pixelBudget = 64LL * 1024 * 1024;
     bool m_hasEmptyFrame = false; // the shared image of undecodable pictures is added
     int m_openObjects = 0; // \object groups being read
     int m_objectImagePosition = -1; // picture shown for the \object being read
