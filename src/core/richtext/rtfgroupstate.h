@@ -90,9 +90,7 @@ enum class RtfDestination {
     ShapePicture, // \*\shppict wrapper: the picture inside is the one shown
     NonShapePicture, // fallback of a \shppict: skipped, kept with the picture's bytes
     Object,
-    ObjectResult,
     FieldInstruction,
-    FieldResult,
     Pn,
     PnTextBefore,
     PnTextAfter,
