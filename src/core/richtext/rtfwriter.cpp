@@ -1,47 +1,57 @@
-// Interim writer: plain text only, so that the windows can be built against the entry
-// points while the full writer is written. Replaced by the real writer.
 #include "core/richtext/rtfwriter.h"
 
-#include "core/system/cp932.h"
+#include "core/document/markupline.h"
+#include "core/richtext/rtfdocumentwriter.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
 
 namespace kelp::richtext {
+namespace {
 
-static QByteArray interimRtf(const QString &text)
+// A .kpa document has no escaping: a page line that looks like its markup would end the
+// page. Such a line can only begin with "<", which RTF reads the same as \'3c.
+void avoidMarkupLines(QByteArray &rtf)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 "
-                     "\\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\r\n"
-                     "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    for (const QChar ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) {
-            out += "\\par\r\n";
-            continue;
+    qsizetype start = 0;
+    while (start < rtf.size()) {
+        qsizetype end = start;
+        while (end < rtf.size() && rtf[end] != '\r' && rtf[end] != '\n')
+            ++end;
+        if (end > start && rtf[start] == '<'
+            && isMarkupLine(QByteArrayView(rtf.constData() + start, end - start))) {
+            rtf.replace(start, 1, "\\'3c");
+            end += 3;
         }
-        const QByteArray b = cp932::fromUnicode(QString(ch));
-        for (const char c : b) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u >= 0x80 || c == '<')
-                out += "\\'" + QByteArray::number(u, 16).rightJustified(2, '0');
-            else if (c == '\\' || c == '{' || c == '}')
-                out += '\\' + QByteArray(1, c);
-            else
-                out += c;
-        }
+        start = end + 1;
     }
-    out += "\\par\r\n}\r\n";
-    return out;
 }
+
+} // namespace
 
 QByteArray writeRtf(const QTextDocument &doc)
 {
-    return interimRtf(doc.toPlainText());
+    QByteArray rtf = RtfDocumentWriter(doc, doc).write(true);
+    avoidMarkupLines(rtf);
+    return rtf;
 }
 
 QByteArray writeRtf(const QTextCursor &selection)
 {
-    return interimRtf(selection.selectedText());
+    const QTextDocument *source = selection.document();
+    QTextDocument copy;
+    if (source)
+        copy.setDefaultFont(source->defaultFont());
+    if (source && selection.hasSelection()) {
+        QTextCursor into(&copy);
+        into.insertFragment(selection.selection());
+    }
+    QByteArray rtf = RtfDocumentWriter(copy, source ? *source : copy).write(false);
+    avoidMarkupLines(rtf);
+    return rtf;
 }
 
 } // namespace kelp::richtext

@@ -1,0 +1,738 @@
+#include "core/richtext/rtfdocumentwriter.h"
+
+#include "core/richtext/listnumbertext.h"
+#include "core/richtext/richtextformat.h"
+#include "core/richtext/rtfpicturegroup.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+namespace kelp::richtext {
+namespace {
+
+// Face of text that carries none, the face a new page starts with.
+const QString FallbackFamily = QStringLiteral("ＭＳ ゴシック");
+// Width given to table columns without a fixed width: the text width of an A4 page with
+// the rich edit control's default margins.
+constexpr int TextWidthTwips = 9000;
+
+// Document units (pixels at 96 dpi) to twips and back.
+int twips(qreal units)
+{
+    return qRound(units * 15.0);
+}
+
+// The character set a face needs when the page does not say: the Japanese faces of
+// Windows (named in Japanese or in their Latin names) need 128, symbol faces 2, the rest
+// of the world's Latin faces 0.
+int charsetOfFace(const QString &family)
+{
+    for (const QChar c : family)
+        if (c.unicode() >= 0x80)
+            return 128;
+    static const char *const JapaneseFaces[] = {
+        "MS Gothic",
+        "MS PGothic",
+        "MS UI Gothic",
+        "MS Mincho",
+        "MS PMincho",
+        "Meiryo",
+        "Meiryo UI",
+        "Yu Gothic",
+        "Yu Gothic UI",
+        "Yu Mincho",
+        "IPAGothic",
+        "IPAPGothic",
+        "IPAMincho",
+        "IPAPMincho",
+        "IPAexGothic",
+        "IPAexMincho",
+        "HGGothicM",
+        "HGMinchoE",
+        "Osaka",
+        "Takao Gothic",
+        "TakaoPGothic",
+        "VL Gothic",
+        "Noto Sans CJK JP",
+        "Noto Serif CJK JP",
+        "Noto Sans JP",
+    };
+    QStringView face(family);
+    if (face.startsWith(QLatin1Char('@'))) // the vertical-writing variant of a face
+        face = face.mid(1);
+    for (const char *j : JapaneseFaces)
+        if (face.compare(QLatin1String(j), Qt::CaseInsensitive) == 0)
+            return 128;
+    if (face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0
+        || face.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)
+        || face.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0)
+        return 2;
+    return 0;
+}
+
+QString familyOf(const QTextCharFormat &format)
+{
+    const QVariant families = format.property(QTextFormat::FontFamilies);
+    if (families.isValid()) {
+        const QStringList list = families.toStringList();
+        if (!list.isEmpty() && !list.constFirst().isEmpty())
+            return list.constFirst();
+    }
+    return format.stringProperty(QTextFormat::FontFamily);
+}
+
+QString fieldInstructionOf(const QTextCharFormat &format)
+{
+    QString instruction = format.stringProperty(FieldInstruction);
+    if (instruction.isEmpty() && format.isAnchor() && !format.anchorHref().isEmpty())
+        instruction = QLatin1String("HYPERLINK \"") + format.anchorHref() + QLatin1Char('"');
+    return instruction;
+}
+
+struct Bullet
+{
+    const char *family;
+    int charset;
+    const char *text; // as written after the \pntxtb or \pntext font switch
+};
+
+Bullet bulletOf(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle:
+        return {"Courier New", 0, "o"};
+    case QTextListFormat::ListSquare:
+        return {"Wingdings", 2, "\\'a7"};
+    default:
+        return {"Symbol", 2, "\\'b7"};
+    }
+}
+
+bool isBulletStyle(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}
+
+const char *numberingWord(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return "\\pnlcltr";
+    case QTextListFormat::ListUpperAlpha:
+        return "\\pnucltr";
+    case QTextListFormat::ListLowerRoman:
+        return "\\pnlcrm";
+    case QTextListFormat::ListUpperRoman:
+        return "\\pnucrm";
+    default:
+        return "\\pndec";
+    }
+}
+
+int listStartOf(const QTextListFormat &format)
+{
+    const QVariant start = format.property(ListStart);
+    return start.isValid() ? start.toInt() : 1;
+}
+
+} // namespace
+
+bool RtfDocumentWriter::ParaState::operator==(const ParaState &o) const
+{
+    return align == o.align && leftIndent == o.leftIndent && rightIndent == o.rightIndent
+        && firstIndent == o.firstIndent && spaceBefore == o.spaceBefore
+        && spaceAfter == o.spaceAfter && lineRule == o.lineRule && lineMultiple == o.lineMultiple
+        && inTable == o.inTable && tabs == o.tabs && list == o.list;
+}
+
+RtfDocumentWriter::RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources)
+    : m_doc(doc), m_resources(resources)
+{
+    const QFont font = doc.defaultFont();
+    m_defaultFamily = (font.resolveMask() & QFont::FamilyResolved) && !font.family().isEmpty()
+        ? font.family()
+        : FallbackFamily;
+    if ((font.resolveMask() & QFont::SizeResolved) && font.pointSizeF() > 0)
+        m_defaultHalfPoints = qRound(font.pointSizeF() * 2);
+}
+
+QByteArray RtfDocumentWriter::write(bool closeLastParagraph)
+{
+    collect();
+    m_out.reserve(m_doc.characterCount() * 3 + 1024);
+    writeHeader();
+    m_openBlock = closeLastParagraph ? -1 : m_doc.lastBlock().blockNumber();
+    writeFrame(m_doc.rootFrame());
+    m_out.append("}\r\n");
+    return std::move(m_out);
+}
+
+void RtfDocumentWriter::collect()
+{
+    m_formats = m_doc.allFormats();
+    m_charStates.resize(m_formats.size());
+    m_charStateKnown.fill(false, m_formats.size());
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (block.begin().atEnd())
+            charState(block.charFormatIndex());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            charState(it.fragment().charFormatIndex());
+        if (const QTextList *list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            if (isBulletStyle(style)) {
+                const Bullet b = bulletOf(style);
+                fontIndex(QLatin1String(b.family), b.charset);
+            }
+        }
+    }
+}
+
+const RtfDocumentWriter::CharState &RtfDocumentWriter::charState(int formatIndex)
+{
+    if (formatIndex < 0 || formatIndex >= m_charStates.size()) {
+        static CharState none;
+        return none;
+    }
+    if (!m_charStateKnown[formatIndex]) {
+        m_charStates[formatIndex] = resolveCharState(m_formats.at(formatIndex).toCharFormat());
+        m_charStateKnown[formatIndex] = true;
+    }
+    return m_charStates[formatIndex];
+}
+
+RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextCharFormat &format)
+{
+    CharState s;
+    QString family = familyOf(format);
+    if (family.isEmpty())
+        family = m_defaultFamily;
+    const int charset
+        = format.hasProperty(FontCharset) ? format.intProperty(FontCharset) : charsetOfFace(family);
+    s.font = fontIndex(family, charset);
+    const qreal points = format.fontPointSize();
+    s.halfPoints = points > 0 ? qRound(points * 2) : m_defaultHalfPoints;
+    s.bold = format.fontWeight() >= QFont::DemiBold;
+    s.italic = format.fontItalic();
+    s.strike = format.fontStrikeOut();
+    int underline = format.underlineStyle();
+    if (underline == QTextCharFormat::NoUnderline && format.fontUnderline())
+        underline = QTextCharFormat::SingleUnderline;
+    if (underline == QTextCharFormat::SpellCheckUnderline)
+        underline = QTextCharFormat::NoUnderline;
+    s.underline = underline;
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        s.verticalAlign = 1;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        s.verticalAlign = 2;
+        break;
+    default:
+        break;
+    }
+    if (format.hasProperty(QTextFormat::ForegroundBrush)
+        && format.foreground().style() != Qt::NoBrush)
+        s.color = colorIndex(format.foreground().color());
+    if (format.hasProperty(QTextFormat::BackgroundBrush)
+        && format.background().style() != Qt::NoBrush)
+        s.highlight = colorIndex(format.background().color());
+    return s;
+}
+
+int RtfDocumentWriter::fontIndex(const QString &family, int charset)
+{
+    const QString key = family + QLatin1Char('\n') + QString::number(charset);
+    const auto it = m_fontIndex.constFind(key);
+    if (it != m_fontIndex.constEnd())
+        return *it;
+    const int index = int(m_fonts.size());
+    m_fonts.append({family, charset});
+    m_fontIndex.insert(key, index);
+    return index;
+}
+
+int RtfDocumentWriter::colorIndex(const QColor &color)
+{
+    const QRgb rgb = color.rgb() & 0xFFFFFF;
+    const auto it = m_colorIndex.constFind(rgb);
+    if (it != m_colorIndex.constEnd())
+        return *it;
+    m_colors.append(rgb);
+    const int index = int(m_colors.size()); // 0 is the automatic colour
+    m_colorIndex.insert(rgb, index);
+    return index;
+}
+
+void RtfDocumentWriter::writeHeader()
+{
+    m_out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl");
+    for (int i = 0; i < m_fonts.size(); ++i) {
+        const Font &f = m_fonts[i];
+        m_out.append("{\\f").append(QByteArray::number(i));
+        m_out.append("\\fnil\\fcharset").append(QByteArray::number(f.charset)).append(' ');
+        m_needDelimiter = false;
+        const auto codePage = RtfTextEncoder::codePageForCharset(f.charset);
+        const QStringList parts = f.family.split(QLatin1Char(';'));
+        for (int p = 0; p < parts.size(); ++p) {
+            if (p > 0) {
+                m_out.append("\\'3b");
+                m_needDelimiter = false;
+            }
+            RtfTextEncoder::appendText(m_out, parts[p], codePage, m_needDelimiter);
+        }
+        m_out.append(";}");
+    }
+    m_out.append("}\r\n");
+    if (!m_colors.isEmpty()) {
+        m_out.append("{\\colortbl ;");
+        for (const QRgb rgb : std::as_const(m_colors)) {
+            m_out.append("\\red").append(QByteArray::number(qRed(rgb)));
+            m_out.append("\\green").append(QByteArray::number(qGreen(rgb)));
+            m_out.append("\\blue").append(QByteArray::number(qBlue(rgb))).append(';');
+        }
+        m_out.append("}\r\n");
+    }
+    m_out.append("\\viewkind4\\uc1");
+    m_needDelimiter = true;
+}
+
+void RtfDocumentWriter::writeFrame(const QTextFrame *frame)
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(table);
+            else
+                writeFrame(child);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue;
+        const bool open = block.blockNumber() == m_openBlock;
+        writeBlock(block, false, open ? nullptr : "\\par");
+    }
+}
+
+void RtfDocumentWriter::collectCellBlocks(const QTextFrame *frame, QList<QTextBlock> &blocks) const
+{
+    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            collectCellBlocks(child, blocks);
+        else if (it.currentBlock().isValid())
+            blocks.append(it.currentBlock());
+    }
+}
+
+void RtfDocumentWriter::writeTable(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    const int rows = table->rows();
+    const int columns = table->columns();
+    if (rows <= 0 || columns <= 0)
+        return;
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    QList<int> edges;
+    int edge = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = c < widths.size() ? widths[c] : QTextLength();
+        int width = TextWidthTwips / columns;
+        if (length.type() == QTextLength::FixedLength)
+            width = twips(length.rawValue());
+        else if (length.type() == QTextLength::PercentageLength)
+            width = qRound(length.rawValue() * TextWidthTwips / 100);
+        edge += qMax(1, width);
+        edges.append(edge);
+    }
+    const int border = format.border() > 0 ? qMax(1, twips(format.border())) : 0;
+    const QByteArray borderWord = "\\brdrw" + QByteArray::number(border) + "\\brdrs";
+
+    for (int r = 0; r < rows; ++r) {
+        word("\\trowd");
+        word("\\trgaph", twips(format.cellPadding()));
+        word("\\trleft", 0);
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r)
+                word("\\clvmrg");
+            else if (cell.rowSpan() > 1)
+                word("\\clvmgf");
+            if (cell.column() != c)
+                word("\\clmrg");
+            else if (cell.columnSpan() > 1)
+                word("\\clmgf");
+            if (border > 0) {
+                for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
+                    m_out.append(side).append(borderWord);
+                }
+            }
+            word("\\cellx", edges[c]);
+        }
+        endLine();
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c) {
+                // The covered part of a merged cell: an empty cell of its own in RTF.
+                word("\\pard");
+                word("\\intbl");
+                word("\\cell");
+                m_paraValid = false;
+                endLine();
+                continue;
+            }
+            QList<QTextBlock> blocks;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame *child = it.currentFrame())
+                    collectCellBlocks(child, blocks);
+                else if (it.currentBlock().isValid())
+                    blocks.append(it.currentBlock());
+            }
+            for (int b = 0; b < blocks.size(); ++b)
+                writeBlock(blocks[b], true, b + 1 == blocks.size() ? "\\cell" : "\\par");
+        }
+        word("\\row");
+        endLine();
+    }
+    m_paraValid = false;
+}
+
+RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
+    const QTextBlock &block, bool inTable) const
+{
+    const QTextBlockFormat f = block.blockFormat();
+    ParaState p;
+    const Qt::Alignment align = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignJustify)
+        p.align = 3;
+    else if (align & Qt::AlignHCenter)
+        p.align = 1;
+    else if (align & Qt::AlignRight)
+        p.align = 2;
+    p.leftIndent = twips(f.leftMargin());
+    p.rightIndent = twips(f.rightMargin());
+    p.firstIndent = twips(f.textIndent());
+    p.spaceBefore = twips(f.topMargin());
+    p.spaceAfter = twips(f.bottomMargin());
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (qRound(f.lineHeight()) != 100) {
+            p.lineRule = qRound(f.lineHeight() * 240 / 100);
+            p.lineMultiple = true;
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        p.lineRule = -twips(f.lineHeight());
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        p.lineRule = twips(f.lineHeight());
+        break;
+    default:
+        break;
+    }
+    p.inTable = inTable;
+    const QList<QTextOption::Tab> tabs = f.tabPositions();
+    for (const QTextOption::Tab &t : tabs)
+        p.tabs.append({twips(t.position), int(t.type)});
+    p.list = block.textList();
+    return p;
+}
+
+void RtfDocumentWriter::writeBlock(const QTextBlock &block, bool inTable, const char *end)
+{
+    writeParagraphStart(block, inTable);
+    QTextBlock::iterator it = block.begin();
+    if (it.atEnd())
+        writeCharState(charState(block.charFormatIndex()));
+    while (!it.atEnd()) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+            const QTextImageFormat image = format.toImageFormat();
+            const QString text = fragment.text();
+            for (qsizetype i = 0; i < text.size(); ++i)
+                writeImage(image);
+            ++it;
+            continue;
+        }
+        const QString instruction = fieldInstructionOf(format);
+        if (instruction.isEmpty()) {
+            writeCharState(charState(fragment.charFormatIndex()));
+            writeText(fragment.text());
+            ++it;
+            continue;
+        }
+        // One field for the run of fragments that share the instruction; the group keeps
+        // its formatting from leaking into what follows.
+        const CharState outside = m_char;
+        writeField(instruction);
+        while (!it.atEnd()) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat ff = f.charFormat();
+            if (ff.isImageFormat() || fieldInstructionOf(ff) != instruction)
+                break;
+            writeCharState(charState(f.charFormatIndex()));
+            writeText(f.text());
+            ++it;
+        }
+        m_out.append("}}}");
+        m_needDelimiter = false;
+        m_char = outside;
+    }
+    if (end) {
+        word(end);
+        endLine();
+    }
+}
+
+void RtfDocumentWriter::writeField(const QString &instruction)
+{
+    m_out.append("{\\field{\\*\\fldinst{");
+    m_needDelimiter = false;
+    const int charset = m_char.font >= 0 ? m_fonts[m_char.font].charset : 128;
+    RtfTextEncoder::appendText(
+        m_out, instruction, RtfTextEncoder::codePageForCharset(charset), m_needDelimiter);
+    m_out.append("}}{\\fldrslt{");
+    m_needDelimiter = false;
+}
+
+void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, bool inTable)
+{
+    const ParaState p = paraState(block, inTable);
+    if (m_paraValid && p == m_para) {
+        if (p.list)
+            writeListText(block);
+        return;
+    }
+    word("\\pard");
+    if (inTable)
+        word("\\intbl");
+    if (p.list) {
+        writeListText(block);
+        writeListProperties(block);
+    }
+    static const char *const Align[] = {nullptr, "\\qc", "\\qr", "\\qj"};
+    if (p.align)
+        word(Align[p.align]);
+    if (p.firstIndent)
+        word("\\fi", p.firstIndent);
+    if (p.leftIndent)
+        word("\\li", p.leftIndent);
+    if (p.rightIndent)
+        word("\\ri", p.rightIndent);
+    if (p.spaceBefore)
+        word("\\sb", p.spaceBefore);
+    if (p.spaceAfter)
+        word("\\sa", p.spaceAfter);
+    if (p.lineRule) {
+        word("\\sl", p.lineRule);
+        word("\\slmult", p.lineMultiple ? 1 : 0);
+    }
+    for (const TabStop &t : p.tabs) {
+        switch (t.type) {
+        case QTextOption::RightTab:
+            word("\\tqr");
+            break;
+        case QTextOption::CenterTab:
+            word("\\tqc");
+            break;
+        case QTextOption::DelimiterTab:
+            word("\\tqdec");
+            break;
+        default:
+            break;
+        }
+        word("\\tx", t.position);
+    }
+    m_para = p;
+    m_paraValid = true;
+}
+
+void RtfDocumentWriter::writeListText(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    const QTextListFormat format = list->format();
+    const QTextListFormat::Style style = format.style();
+    const int item = m_listItems[list]++;
+    m_out.append("{\\pntext");
+    m_needDelimiter = true;
+    if (isBulletStyle(style)) {
+        const Bullet b = bulletOf(style);
+        word("\\f", fontIndex(QLatin1String(b.family), b.charset));
+        if (b.text[0] != '\\') {
+            m_out.append(' ');
+            m_needDelimiter = false;
+        }
+        m_out.append(b.text);
+    } else {
+        const CharState &first
+            = charState(block.begin().atEnd() ? block.charFormatIndex()
+                                              : block.begin().fragment().charFormatIndex());
+        word("\\f", qMax(0, first.font));
+        const QString text = format.numberPrefix()
+            + listNumberText(style, listStartOf(format) + item) + format.numberSuffix();
+        RtfTextEncoder::appendText(m_out, text, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
+    }
+    word("\\tab");
+    m_out.append('}');
+    m_needDelimiter = false;
+}
+
+void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
+{
+    const QTextListFormat format = block.textList()->format();
+    const QTextListFormat::Style style = format.style();
+    m_out.append("{\\*\\pn");
+    m_needDelimiter = false;
+    if (isBulletStyle(style)) {
+        const Bullet b = bulletOf(style);
+        word("\\pnlvlblt");
+        word("\\pnf", fontIndex(QLatin1String(b.family), b.charset));
+        word("\\pnindent", 0);
+        m_out.append("{\\pntxtb");
+        if (b.text[0] != '\\')
+            m_out.append(' ');
+        m_out.append(b.text).append("}}");
+        m_needDelimiter = false;
+        return;
+    }
+    const CharState &first
+        = charState(block.begin().atEnd() ? block.charFormatIndex()
+                                          : block.begin().fragment().charFormatIndex());
+    word("\\pnlvlbody");
+    word("\\pnf", qMax(0, first.font));
+    word("\\pnindent", 0);
+    word("\\pnstart", listStartOf(format));
+    word(numberingWord(style));
+    const auto text = [this](const char *dest, const QString &s) {
+        if (s.isEmpty())
+            return;
+        m_out.append('{').append(dest);
+        m_needDelimiter = true;
+        RtfTextEncoder::appendText(m_out, s, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
+        m_out.append('}');
+        m_needDelimiter = false;
+    };
+    text("\\pntxtb", format.numberPrefix());
+    text("\\pntxta", format.numberSuffix());
+    m_out.append('}');
+    m_needDelimiter = false;
+}
+
+void RtfDocumentWriter::writeCharState(const CharState &t)
+{
+    CharState &c = m_char;
+    if (t.color != c.color)
+        word("\\cf", t.color);
+    if (t.highlight != c.highlight)
+        word("\\highlight", t.highlight);
+    if (t.underline != c.underline) {
+        switch (t.underline) {
+        case QTextCharFormat::NoUnderline:
+            word("\\ulnone");
+            break;
+        case QTextCharFormat::DashUnderline:
+            word("\\uldash");
+            break;
+        case QTextCharFormat::DotLine:
+            word("\\uld");
+            break;
+        case QTextCharFormat::DashDotLine:
+            word("\\uldashd");
+            break;
+        case QTextCharFormat::DashDotDotLine:
+            word("\\uldashdd");
+            break;
+        case QTextCharFormat::WaveUnderline:
+            word("\\ulwave");
+            break;
+        default:
+            word("\\ul");
+            break;
+        }
+    }
+    if (t.bold != c.bold)
+        word(t.bold ? "\\b" : "\\b0");
+    if (t.italic != c.italic)
+        word(t.italic ? "\\i" : "\\i0");
+    if (t.strike != c.strike)
+        word(t.strike ? "\\strike" : "\\strike0");
+    if (t.font != c.font)
+        word("\\f", t.font);
+    if (t.halfPoints != c.halfPoints)
+        word("\\fs", t.halfPoints);
+    if (t.verticalAlign != c.verticalAlign)
+        word(t.verticalAlign == 1 ? "\\super" : t.verticalAlign == 2 ? "\\sub" : "\\nosupersub");
+    c = t;
+}
+
+void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
+{
+    const QByteArray object = format.property(OriginalObjectGroup).toByteArray();
+    if (!object.isEmpty()) {
+        RtfPictureGroup::appendOriginal(m_out, object);
+        m_needDelimiter = false;
+        return;
+    }
+    QSize shown;
+    if (format.width() > 0 && format.height() > 0)
+        shown = QSize(twips(format.width()), twips(format.height()));
+    const QByteArray original = format.property(OriginalPictureGroup).toByteArray();
+    if (!original.isEmpty()) {
+        const QSize natural = RtfPictureGroup::displayTwips(original);
+        // A size within a pixel of the original one is the original size read back.
+        if (shown.isEmpty() || natural.isEmpty()
+            || (qAbs(shown.width() - natural.width()) <= 15
+                && qAbs(shown.height() - natural.height()) <= 15))
+            RtfPictureGroup::appendOriginal(m_out, original);
+        else
+            RtfPictureGroup::appendOriginal(m_out, RtfPictureGroup::resized(original, shown));
+        m_needDelimiter = false;
+        return;
+    }
+    const QVariant resource
+        = m_resources.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image;
+    if (resource.typeId() == QMetaType::QByteArray)
+        image = QImage::fromData(resource.toByteArray());
+    else
+        image = resource.value<QImage>();
+    if (image.isNull())
+        return;
+    if (shown.isEmpty())
+        shown = QSize(twips(image.width()), twips(image.height()));
+    RtfPictureGroup::appendPng(m_out, image, shown);
+    m_needDelimiter = false;
+}
+
+void RtfDocumentWriter::writeText(QStringView text)
+{
+    const int charset = m_char.font >= 0 ? m_fonts[m_char.font].charset : 128;
+    RtfTextEncoder::appendText(
+        m_out, text, RtfTextEncoder::codePageForCharset(charset), m_needDelimiter);
+}
+
+void RtfDocumentWriter::word(const char *name)
+{
+    m_out.append(name);
+    m_needDelimiter = true;
+}
+
+void RtfDocumentWriter::word(const char *name, int value)
+{
+    m_out.append(name).append(QByteArray::number(value));
+    m_needDelimiter = true;
+}
+
+void RtfDocumentWriter::endLine()
+{
+    m_out.append("\r\n");
+    m_needDelimiter = false;
+}
+
+} // namespace kelp::richtext

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/richtext/rtftextencoder.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTextFormat>
+#include <QTextListFormat>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+class QTextFrame;
+class QTextImageFormat;
+class QTextList;
+class QTextTable;
+
+namespace kelp::richtext {
+
+// Writes one QTextDocument as RTF in the style of the Windows rich edit control; used
+// once per document. The entry points in rtfwriter.h wrap it.
+class RtfDocumentWriter
+{
+public:
+    // `resources` is the document whose image resources pictures are looked up in (the
+    // written document itself, or the one a selection was copied from).
+    RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources);
+
+    // `closeLastParagraph` writes \par after the last paragraph too, as the rich edit
+    // control does for a whole page; a selection that ends inside a paragraph leaves it
+    // open so that pasting it does not split the paragraph it lands in.
+    QByteArray write(bool closeLastParagraph);
+
+private:
+    struct CharState
+    {
+        int font = -1;
+        int halfPoints = -1;
+        int color = 0;
+        int highlight = 0;
+        int underline = 0; // a QTextCharFormat::UnderlineStyle, 0 for none
+        int verticalAlign = 0; // 0 normal, 1 superscript, 2 subscript
+        bool bold = false;
+        bool italic = false;
+        bool strike = false;
+    };
+    struct Font
+    {
+        QString family;
+        int charset = 0;
+    };
+    struct TabStop
+    {
+        int position;
+        int type;
+        bool operator==(const TabStop &o) const { return position == o.position && type == o.type; }
+    };
+    struct ParaState
+    {
+        int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+        int leftIndent = 0;
+        int rightIndent = 0;
+        int firstIndent = 0;
+        int spaceBefore = 0;
+        int spaceAfter = 0;
+        int lineRule = 0; // 0 single, else the \sl value
+        bool lineMultiple = false;
+        bool inTable = false;
+        QList<TabStop> tabs;
+        const QTextList *list = nullptr;
+        bool operator==(const ParaState &o) const;
+    };
+
+    void collect();
+    const CharState &charState(int formatIndex);
+    CharState resolveCharState(const QTextCharFormat &format);
+    int fontIndex(const QString &family, int charset);
+    int colorIndex(const QColor &color);
+    ParaState paraState(const QTextBlock &block, bool inTable) const;
+
+    void writeHeader();
+    void writeFrame(const QTextFrame *frame);
+    void writeTable(const QTextTable *table);
+    void collectCellBlocks(const QTextFrame *frame, QList<QTextBlock> &blocks) const;
+    void writeBlock(const QTextBlock &block, bool inTable, const char *end);
+    void writeParagraphStart(const QTextBlock &block, bool inTable);
+    void writeListProperties(const QTextBlock &block);
+    void writeListText(const QTextBlock &block);
+    void writeCharState(const CharState &target);
+    void writeField(const QString &instruction);
+    void writeImage(const QTextImageFormat &format);
+    void writeText(QStringView text);
+    void word(const char *name);
+    void word(const char *name, int value);
+    void endLine();
+
+    const QTextDocument &m_doc;
+    const QTextDocument &m_resources;
+    QByteArray m_out;
+    bool m_needDelimiter = false;
+    CharState m_char;
+    ParaState m_para;
+    bool m_paraValid = false;
+    QHash<const QTextList *, int> m_listItems; // items written so far
+
+    QString m_defaultFamily;
+    int m_defaultHalfPoints = 20;
+    QList<Font> m_fonts;
+    QHash<QString, int> m_fontIndex;
+    QList<QRgb> m_colors;
+    QHash<QRgb, int> m_colorIndex;
+    QList<CharState> m_charStates; // by char format index
+    QList<bool> m_charStateKnown;
+    int m_symbolFont = -1;
+    QList<QTextFormat> m_formats;
+    int m_openBlock = -1; // block number of a last paragraph left without \par
+};
+
+} // namespace kelp::richtext
