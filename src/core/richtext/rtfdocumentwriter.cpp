@@ -135,6 +135,13 @@ const char *numberingWord(QTextListFormat::Style style)
     }
 }
 
+// Qt shows "." after a number when the list says nothing.
+QString numberSuffixOf(const QTextListFormat &format)
+{
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                             : QStringLiteral(".");
+}
+
 int listStartOf(const QTextListFormat &format)
 {
     const QVariant start = format.property(ListStart);
@@ -169,6 +176,8 @@ QByteArray RtfDocumentWriter::write(bool closeLastParagraph)
     writeHeader();
     m_openBlock = closeLastParagraph ? -1 : m_doc.lastBlock().blockNumber();
     writeFrame(m_doc.rootFrame());
+    if (!m_out.endsWith('\n'))
+        endLine();
     m_out.append("}\r\n");
     return std::move(m_out);
 }
@@ -575,7 +584,7 @@ void RtfDocumentWriter::writeListText(const QTextBlock &block)
                                               : block.begin().fragment().charFormatIndex());
         word("\\f", qMax(0, first.font));
         const QString text = format.numberPrefix()
-            + listNumberText(style, listStartOf(format) + item) + format.numberSuffix();
+            + listNumberText(style, listStartOf(format) + item) + numberSuffixOf(format);
         RtfTextEncoder::appendText(m_out, text, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
     }
     word("\\tab");
@@ -613,13 +622,16 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
         if (s.isEmpty())
             return;
         m_out.append('{').append(dest);
-        m_needDelimiter = true;
+        // Punctuation ends the destination word by itself, as in {\pntxta.}.
+        const QChar first = s.front();
+        m_needDelimiter
+            = first.isLetterOrNumber() || first == QLatin1Char(' ') || first == QLatin1Char('-');
         RtfTextEncoder::appendText(m_out, s, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
         m_out.append('}');
         m_needDelimiter = false;
     };
     text("\\pntxtb", format.numberPrefix());
-    text("\\pntxta", format.numberSuffix());
+    text("\\pntxta", numberSuffixOf(format));
     m_out.append('}');
     m_needDelimiter = false;
 }

@@ -30,6 +30,26 @@ void avoidMarkupLines(QByteArray &rtf)
     }
 }
 
+// A selection that starts inside a paragraph copies no paragraph format for it; the
+// range keeps that paragraph's alignment, indents and list (split moves it to a new page).
+void keepFirstParagraphFormat(QTextDocument &copy, const QTextBlock &source)
+{
+    const QTextBlock first = copy.begin();
+    if (!source.isValid() || !first.isValid() || first.textList())
+        return;
+    QTextBlockFormat format = source.blockFormat();
+    format.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor(first).setBlockFormat(format);
+    const QTextList *list = source.textList();
+    if (!list)
+        return;
+    QTextList *next = first.next().isValid() ? first.next().textList() : nullptr;
+    if (next && next->format().style() == list->format().style())
+        next->add(first);
+    else
+        QTextCursor(first).createList(list->format());
+}
+
 } // namespace
 
 QByteArray writeRtf(const QTextDocument &doc)
@@ -48,6 +68,7 @@ QByteArray writeRtf(const QTextCursor &selection)
     if (source && selection.hasSelection()) {
         QTextCursor into(&copy);
         into.insertFragment(selection.selection());
+        keepFirstParagraphFormat(copy, source->findBlock(selection.selectionStart()));
     }
     QByteArray rtf = RtfDocumentWriter(copy, source ? *source : copy).write(false);
     avoidMarkupLines(rtf);
