@@ -434,7 +434,8 @@ TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
         sel.setPosition(b.position());
         sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
         pages.append(writeRtf(sel));
-        sel.setPosition(0, QTextCursor::KeepAnchor);
+        sel.setPosition(0);
+        sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
         pages.append(writeRtf(sel));
     }
 
@@ -455,5 +456,5 @@ TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
     for (int i = 0; i < read.size(); ++i)
         EXPECT_EQ(read[i]->data().content, written[i]->data().content);
     // The escaped "<" is still the text's "<".
-    EXPECT_TRUE(pages[3].contains("\\'3cchapter>x\r\n}"));
+    EXPECT_TRUE(pages[4].contains("\\par\r\n\\'3cchapter>x\r\n}")) << pages[4].constData();
 }
