@@ -172,9 +172,11 @@ RtfDocumentWriter::RtfDocumentWriter(const QTextDocument &doc, const QTextDocume
 QByteArray RtfDocumentWriter::write(bool closeLastParagraph)
 {
     collect();
-    m_out.reserve(m_doc.characterCount() * 3 + 1024);
+    // Japanese text takes eight bytes a character; untouched reserve costs no memory.
+    m_out.reserve(qsizetype(m_doc.characterCount()) * 8 + 4096);
     writeHeader();
-    m_openBlock = closeLastParagraph ? -1 : m_doc.lastBlock().blockNumber();
+    if (!closeLastParagraph)
+        m_openBlock = m_doc.lastBlock();
     writeFrame(m_doc.rootFrame());
     if (!m_out.endsWith('\n'))
         endLine();
@@ -324,7 +326,7 @@ void RtfDocumentWriter::writeFrame(const QTextFrame *frame)
         const QTextBlock block = it.currentBlock();
         if (!block.isValid())
             continue;
-        const bool open = block.blockNumber() == m_openBlock;
+        const bool open = block == m_openBlock;
         writeBlock(block, false, open ? nullptr : "\\par");
     }
 }

@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QTextBlock>
 #include <QTextFormat>
 #include <QTextListFormat>
 
-class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 class QTextFrame;
@@ -116,7 +116,7 @@ private:
     QList<bool> m_charStateKnown;
     int m_symbolFont = -1;
     QList<QTextFormat> m_formats;
-    int m_openBlock = -1; // block number of a last paragraph left without \par
+    QTextBlock m_openBlock; // a last paragraph left without \par
 };
 
 } // namespace kelp::richtext

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 
 namespace kelp::richtext {
 namespace {
@@ -83,19 +84,6 @@ int encodeCp1252(char16_t unit)
     return -1;
 }
 
-inline void appendHexEscape(QByteArray &out, quint8 b)
-{
-    const char esc[4] = {'\\', '\'', HexDigits[b >> 4], HexDigits[b & 15]};
-    out.append(esc, 4);
-}
-
-void appendUnicode(QByteArray &out, char16_t unit)
-{
-    // RTF numbers are signed 16-bit: units above 32767 are written negative.
-    const int n = unit > 32767 ? int(unit) - 65536 : int(unit);
-    out.append("\\u").append(QByteArray::number(n)).append('?');
-}
-
 } // namespace
 
 RtfTextEncoder::CodePage RtfTextEncoder::codePageForCharset(int charset)
@@ -150,57 +138,80 @@ int RtfTextEncoder::encode(char16_t unit, CodePage codePage, char bytes[2])
 void RtfTextEncoder::appendText(
     QByteArray &out, QStringView text, CodePage codePage, bool &needDelimiter)
 {
+    // Written through a raw pointer into room for the longest form of every unit
+    // ("\u-12345?" or two \'xx), then cut to what was used.
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 10 + 1);
+    char *const first = out.data() + start;
+    char *d = first;
+    const auto hex = [&d](quint8 b) {
+        d[0] = '\\';
+        d[1] = '\'';
+        d[2] = HexDigits[b >> 4];
+        d[3] = HexDigits[b & 15];
+        d += 4;
+    };
+    const auto word = [&d](const char *w, qsizetype n) {
+        memcpy(d, w, size_t(n));
+        d += n;
+    };
+    bool delimit = needDelimiter;
     for (const QChar qc : text) {
         const char16_t u = qc.unicode();
         if (u >= 0x20 && u < 0x7F) {
             if (u == '\\' || u == '{' || u == '}') {
-                const char esc[2] = {'\\', char(u)};
-                out.append(esc, 2);
-                needDelimiter = false;
+                d[0] = '\\';
+                d[1] = char(u);
+                d += 2;
+                delimit = false;
                 continue;
             }
-            if (needDelimiter) {
-                out.append(' ');
-                needDelimiter = false;
+            if (delimit) {
+                *d++ = ' ';
+                delimit = false;
             }
-            out.append(char(u));
+            *d++ = char(u);
             continue;
         }
         if (u == '\t') {
-            out.append("\\tab");
-            needDelimiter = true;
+            word("\\tab", 4);
+            delimit = true;
             continue;
         }
         if (u == 0x2028) { // QChar::LineSeparator
-            out.append("\\line");
-            needDelimiter = true;
+            word("\\line", 5);
+            delimit = true;
             continue;
         }
         if (u == 0x0C) { // form feed: the page break document assembly puts in a line
-            out.append("\\page");
-            needDelimiter = true;
+            word("\\page", 5);
+            delimit = true;
             continue;
         }
+        delimit = false;
         if (u < 0x20) {
             // NUL would end a .kpa document; other control characters carry nothing.
-            if (u != 0) {
-                appendHexEscape(out, quint8(u));
-                needDelimiter = false;
-            }
+            if (u != 0)
+                hex(quint8(u));
             continue;
         }
         char bytes[2];
         const int n = encode(u, codePage, bytes);
         if (n == 1) {
-            appendHexEscape(out, quint8(bytes[0]));
+            hex(quint8(bytes[0]));
         } else if (n == 2) {
-            appendHexEscape(out, quint8(bytes[0]));
-            appendHexEscape(out, quint8(bytes[1]));
+            hex(quint8(bytes[0]));
+            hex(quint8(bytes[1]));
         } else {
-            appendUnicode(out, u);
+            // RTF numbers are signed 16-bit: units above 32767 are written negative.
+            const int v = u > 32767 ? int(u) - 65536 : int(u);
+            word("\\u", 2);
+            d += qsnprintf(d, 8, "%d", v);
+            *d++ = '?';
         }
-        needDelimiter = false;
     }
+    needDelimiter = delimit;
+    out.truncate(start + (d - first));
 }
 
 } // namespace kelp::richtext

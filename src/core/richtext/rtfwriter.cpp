@@ -16,18 +16,17 @@ namespace {
 // page. Such a line can only begin with "<", which RTF reads the same as \'3c.
 void avoidMarkupLines(QByteArray &rtf)
 {
-    qsizetype start = 0;
-    while (start < rtf.size()) {
+    auto escapeIfMarkup = [&rtf](qsizetype start) {
         qsizetype end = start;
         while (end < rtf.size() && rtf[end] != '\r' && rtf[end] != '\n')
             ++end;
-        if (end > start && rtf[start] == '<'
-            && isMarkupLine(QByteArrayView(rtf.constData() + start, end - start))) {
+        if (isMarkupLine(QByteArrayView(rtf.constData() + start, end - start)))
             rtf.replace(start, 1, "\\'3c");
-            end += 3;
-        }
-        start = end + 1;
-    }
+    };
+    if (rtf.startsWith('<'))
+        escapeIfMarkup(0);
+    for (qsizetype at = rtf.indexOf("\n<"); at >= 0; at = rtf.indexOf("\n<", at + 1))
+        escapeIfMarkup(at + 1);
 }
 
 // A selection that starts inside a paragraph copies no paragraph format for it; the
