@@ -1,0 +1,282 @@
+// Reader and writer together: what the writer writes reads back as the same document,
+// and writing what was read reaches a fixed point, for documents built here and for every
+// foreign file of the shared corpus.
+#include "testutil.h"
+
+#include "core/richtext/richtextformat.h"
+#include "core/richtext/rtfreader.h"
+#include "core/richtext/rtfwriter.h"
+
+#include <QDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
+
+#include <functional>
+
+using namespace kelp::richtext;
+
+namespace {
+
+QString alignmentName(Qt::Alignment a)
+{
+    a &= Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignJustify)
+        return QStringLiteral("justify");
+    if (a & Qt::AlignHCenter)
+        return QStringLiteral("centre");
+    if (a & Qt::AlignRight)
+        return QStringLiteral("right");
+    return QStringLiteral("left");
+}
+
+QString familyOf(const QTextCharFormat &f)
+{
+    const QStringList families = f.fontFamilies().toStringList();
+    return families.isEmpty() ? f.stringProperty(QTextFormat::FontFamily) : families.constFirst();
+}
+
+QString colourOf(const QBrush &b, bool set)
+{
+    return set && b.style() != Qt::NoBrush ? b.color().name() : QStringLiteral("-");
+}
+
+int twips(qreal units)
+{
+    return qRound(units * 15);
+}
+
+// One line per paragraph (its attributes) and one per run of equal character attributes
+// (its text and attributes): fragments that Qt happens to split are joined, so only what
+// a user sees is compared.
+QString dump(const QTextDocument &doc)
+{
+    QString out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat bf = block.blockFormat();
+        QTextTable *table = QTextCursor(block).currentTable();
+        QString list = QStringLiteral("-");
+        if (const QTextList *l = block.textList()) {
+            const QVariant start = l->format().property(ListStart);
+            list = QString::number(int(l->format().style())) + QLatin1Char('/')
+                + QString::number(start.isValid() ? start.toInt() : 1);
+        }
+        out += QStringLiteral("P %1 li%2 ri%3 fi%4 list%5%6\n")
+                   .arg(alignmentName(bf.alignment()))
+                   .arg(twips(bf.leftMargin()))
+                   .arg(twips(bf.rightMargin()))
+                   .arg(twips(bf.textIndent()))
+                   .arg(list, table ? QStringLiteral(" cell") : QString());
+        QString runText;
+        QString runAttributes;
+        const auto flush = [&] {
+            if (!runText.isEmpty())
+                out += QStringLiteral("  [%1] %2\n").arg(runText, runAttributes);
+            runText.clear();
+        };
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat f = fragment.charFormat();
+            QString attributes;
+            if (f.isImageFormat()) {
+                const QTextImageFormat image = f.toImageFormat();
+                attributes
+                    = QStringLiteral("image %1x%2 %3")
+                          .arg(qRound(image.width()))
+                          .arg(qRound(image.height()))
+                          .arg(image.hasProperty(OriginalObjectGroup) ? QStringLiteral("object")
+                                  : image.hasProperty(OriginalPictureGroup)
+                                  ? QStringLiteral("original")
+                                  : QStringLiteral("new"));
+            } else {
+                attributes
+                    = QStringLiteral("%1 %2pt%3%4%5%6 fg%7 bg%8 v%9")
+                          .arg(familyOf(f))
+                          .arg(f.fontPointSize())
+                          .arg(f.fontWeight() >= QFont::DemiBold ? QStringLiteral(" b") : QString())
+                          .arg(f.fontItalic() ? QStringLiteral(" i") : QString())
+                          .arg(f.fontUnderline() ? QStringLiteral(" u") : QString())
+                          .arg(f.fontStrikeOut() ? QStringLiteral(" s") : QString())
+                          .arg(
+                              colourOf(f.foreground(), f.hasProperty(QTextFormat::ForegroundBrush)))
+                          .arg(
+                              colourOf(f.background(), f.hasProperty(QTextFormat::BackgroundBrush)))
+                          .arg(int(f.verticalAlignment()));
+                const QString field = f.stringProperty(FieldInstruction);
+                if (!field.isEmpty())
+                    attributes += QStringLiteral(" field{") + field + QLatin1Char('}');
+            }
+            if (attributes != runAttributes)
+                flush();
+            runAttributes = attributes;
+            runText += fragment.text();
+        }
+        flush();
+    }
+    return out;
+}
+
+struct Trip
+{
+    QString firstRead;
+    QString secondRead;
+    QByteArray secondWrite;
+    QByteArray thirdWrite;
+};
+
+Trip roundTrip(const QByteArray &rtf)
+{
+    Trip t;
+    QTextDocument first;
+    readRtf(first, rtf);
+    t.firstRead = dump(first);
+    const QByteArray firstWrite = writeRtf(first);
+    QTextDocument second;
+    readRtf(second, firstWrite);
+    t.secondRead = dump(second);
+    t.secondWrite = writeRtf(second);
+    QTextDocument third;
+    readRtf(third, t.secondWrite);
+    t.thirdWrite = writeRtf(third);
+    return t;
+}
+
+QTextCharFormat face(const char *family, qreal points = 10)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({QString::fromUtf8(family)});
+    f.setFontPointSize(points);
+    return f;
+}
+
+} // namespace
+
+TEST(RtfRoundTrip, EveryCorpusFileReachesAFixedPointAndKeepsItsRuns)
+{
+    const QDir dir(kelptest::corpusPath(QStringLiteral("rtf")));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const Trip t = roundTrip(kelptest::readAll(dir.filePath(name)));
+        EXPECT_EQ(t.secondRead, t.firstRead);
+        EXPECT_EQ(t.thirdWrite, t.secondWrite);
+    }
+}
+
+TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
+{
+    const std::vector<std::pair<const char *, std::function<void(QTextCursor &)>>> cases = {
+        {"text and escapes",
+            [](QTextCursor &c) {
+                c.insertText(
+                    QString::fromUtf8("a\\b{c}<d> 日本語ｱ①😀¥\u00a0\u301c\ttab"), face("ＭＳ 明朝"));
+                c.insertText(
+                    QStringLiteral("x") + QChar(QChar::LineSeparator) + QStringLiteral("y"));
+                c.insertBlock();
+                c.insertText(QString::fromUtf8("é€ and 日本"), face("Arial", 11));
+            }},
+        {"character attributes",
+            [](QTextCursor &c) {
+                QTextCharFormat f = face("ＭＳ ゴシック", 12);
+                c.insertText(QStringLiteral("plain "), f);
+                f.setFontWeight(QFont::Bold);
+                c.insertText(QStringLiteral("bold "), f);
+                f.setFontItalic(true);
+                f.setFontUnderline(true);
+                c.insertText(QStringLiteral("more "), f);
+                f.setFontStrikeOut(true);
+                f.setForeground(QColor(0x12, 0x34, 0x56));
+                f.setBackground(QColor(255, 255, 0));
+                c.insertText(QStringLiteral("all "), f);
+                QTextCharFormat s = face("Arial", 9);
+                s.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+                c.insertText(QStringLiteral("sup"), s);
+                s.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+                c.insertText(QStringLiteral("sub"), s);
+            }},
+        {"paragraph attributes",
+            [](QTextCursor &c) {
+                QTextBlockFormat b;
+                b.setAlignment(Qt::AlignHCenter);
+                c.setBlockFormat(b);
+                c.insertText(QStringLiteral("centre"), face("ＭＳ ゴシック"));
+                b.setAlignment(Qt::AlignRight);
+                c.insertBlock(b);
+                c.insertText(QStringLiteral("right"));
+                QTextBlockFormat t;
+                t.setAlignment(Qt::AlignJustify);
+                t.setLeftMargin(24);
+                t.setRightMargin(12);
+                t.setTextIndent(-24);
+                t.setTabPositions({QTextOption::Tab(48, QTextOption::LeftTab)});
+                c.insertBlock(t);
+                c.insertText(QStringLiteral("indented\tjustified"));
+                c.insertBlock(QTextBlockFormat());
+                c.insertText(QStringLiteral("//= note"));
+            }},
+        {"lists",
+            [](QTextCursor &c) {
+                c.setCharFormat(face("ＭＳ ゴシック"));
+                c.insertText(QStringLiteral("before"));
+                c.insertBlock();
+                c.createList(QTextListFormat::ListDisc);
+                c.insertText(QStringLiteral("bullet one"));
+                c.insertBlock();
+                c.insertText(QStringLiteral("bullet two"));
+                c.insertBlock(QTextBlockFormat());
+                QTextListFormat n;
+                n.setStyle(QTextListFormat::ListDecimal);
+                n.setProperty(ListStart, 4);
+                c.createList(n);
+                c.insertText(QStringLiteral("four"));
+                c.insertBlock();
+                c.insertText(QStringLiteral("five"));
+                c.insertBlock(QTextBlockFormat());
+                c.insertText(QStringLiteral("after"));
+            }},
+        {"table",
+            [](QTextCursor &c) {
+                c.insertText(QStringLiteral("before"), face("ＭＳ ゴシック"));
+                QTextTableFormat t;
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
+                    QTextLength(QTextLength::FixedLength, 150)});
+                QTextTable *table = c.insertTable(2, 2, t);
+                for (int i = 0; i < 4; ++i)
+                    table->cellAt(i / 2, i % 2)
+                        .firstCursorPosition()
+                        .insertText(QString::number(i), face("ＭＳ ゴシック"));
+                c.movePosition(QTextCursor::End);
+                c.insertText(QStringLiteral("after"), face("ＭＳ ゴシック"));
+            }},
+        {"field",
+            [](QTextCursor &c) {
+                c.insertText(QStringLiteral("see "), face("ＭＳ ゴシック"));
+                QTextCharFormat link = face("ＭＳ ゴシック");
+                link.setProperty(
+                    FieldInstruction, QStringLiteral("HYPERLINK \"http://example.com/\""));
+                c.insertText(QStringLiteral("here"), link);
+                c.insertText(QStringLiteral(" end"), face("ＭＳ ゴシック"));
+            }},
+        {"empty paragraphs at both ends",
+            [](QTextCursor &c) {
+                c.setCharFormat(face("ＭＳ ゴシック", 14));
+                c.insertBlock();
+                c.insertText(QStringLiteral("middle"));
+                c.insertBlock();
+            }},
+    };
+    for (const auto &[name, build] : cases) {
+        SCOPED_TRACE(name);
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        build(c);
+        const QByteArray rtf = writeRtf(doc);
+        QTextDocument back;
+        readRtf(back, rtf);
+        EXPECT_EQ(dump(back), dump(doc)) << rtf.constData();
+        EXPECT_EQ(writeRtf(back), rtf);
+    }
+}
