@@ -288,7 +288,9 @@ void RtfDocumentWriter::writeHeader()
         m_out.append("{\\f").append(QByteArray::number(i));
         m_out.append("\\fnil\\fcharset").append(QByteArray::number(f.charset)).append(' ');
         m_needDelimiter = false;
-        const auto codePage = RtfTextEncoder::codePageForCharset(f.charset);
+        // A symbol font's name is ordinary text in the document's code page.
+        const auto codePage = f.charset == 2 ? RtfTextEncoder::CodePage::Cp932
+                                             : RtfTextEncoder::codePageForCharset(f.charset);
         const QStringList parts = f.family.split(QLatin1Char(';'));
         for (int p = 0; p < parts.size(); ++p) {
             if (p > 0) {
@@ -447,6 +449,8 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
         break;
     }
     p.inTable = inTable;
+    // Kept as a paragraph property so that the paragraph before keeps its closing \par.
+    p.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     const QList<QTextOption::Tab> tabs = f.tabPositions();
     for (const QTextOption::Tab &t : tabs)
         p.tabs.append({twips(t.position), int(t.type)});
@@ -528,6 +532,8 @@ void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, bool inTabl
         writeListProperties(block);
     }
     static const char *const Align[] = {nullptr, "\\qc", "\\qr", "\\qj"};
+    if (p.pageBreakBefore)
+        word("\\pagebb");
     if (p.align)
         word(Align[p.align]);
     if (p.firstIndent)
@@ -682,6 +688,12 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
         word("\\fs", t.halfPoints);
     if (t.verticalAlign != c.verticalAlign)
         word(t.verticalAlign == 1 ? "\\super" : t.verticalAlign == 2 ? "\\sub" : "\\nosupersub");
+    if (t.baselineShift != c.baselineShift) {
+        if (t.baselineShift >= 0)
+            word("\\up", t.baselineShift);
+        else
+            word("\\dn", -t.baselineShift);
+    }
     c = t;
 }
 

@@ -43,6 +43,7 @@ private:
         int highlight = 0;
         int underline = 0; // a QTextCharFormat::UnderlineStyle, 0 for none
         int verticalAlign = 0; // 0 normal, 1 superscript, 2 subscript
+        int baselineShift = 0; // half-points, \up (positive) or \dn (negative)
         bool bold = false;
         bool italic = false;
         bool strike = false;
@@ -69,6 +70,7 @@ private:
         int lineRule = 0; // 0 single, else the \sl value
         bool lineMultiple = false;
         bool inTable = false;
+        bool pageBreakBefore = false;
         QList<TabStop> tabs;
         const QTextList *list = nullptr;
         bool operator==(const ParaState &o) const;

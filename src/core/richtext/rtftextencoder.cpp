@@ -94,6 +94,8 @@ RtfTextEncoder::CodePage RtfTextEncoder::codePageForCharset(int charset)
         return CodePage::Cp932;
     case 0:
         return CodePage::Cp1252;
+    case 2:
+        return CodePage::Symbol;
     default:
         return CodePage::None;
     }
@@ -101,6 +103,12 @@ RtfTextEncoder::CodePage RtfTextEncoder::codePageForCharset(int charset)
 
 int RtfTextEncoder::encode(char16_t unit, CodePage codePage, char bytes[2])
 {
+    if (codePage == CodePage::Symbol) {
+        if (unit < 0xF020 || unit > 0xF0FF)
+            return 0;
+        bytes[0] = char(unit - 0xF000);
+        return 1;
+    }
     if (unit < 0x80) {
         bytes[0] = char(unit);
         return 1;
@@ -129,6 +137,7 @@ int RtfTextEncoder::encode(char16_t unit, CodePage codePage, char bytes[2])
         bytes[0] = char(b);
         return 1;
     }
+    case CodePage::Symbol:
     case CodePage::None:
         break;
     }
@@ -156,9 +165,10 @@ void RtfTextEncoder::appendText(
         d += n;
     };
     bool delimit = needDelimiter;
+    const bool symbol = codePage == CodePage::Symbol;
     for (const QChar qc : text) {
         const char16_t u = qc.unicode();
-        if (u >= 0x20 && u < 0x7F) {
+        if (u >= 0x20 && u < 0x7F && !symbol) {
             if (u == '\\' || u == '{' || u == '}') {
                 d[0] = '\\';
                 d[1] = char(u);

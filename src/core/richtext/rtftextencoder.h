@@ -16,6 +16,7 @@ public:
     enum class CodePage {
         Cp932, // \fcharset128 and the \ansicpg932 default
         Cp1252, // \fcharset0
+        Symbol, // \fcharset2: every glyph byte reads as U+F000 + byte, even ASCII ones
         None, // any other character set: everything beyond ASCII as \uN
     };
 
