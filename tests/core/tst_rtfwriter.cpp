@@ -278,6 +278,44 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
                 "\\brdrs\\clbrdrl\\brdrw15\\brdrs\\clbrdrb\\brdrw15\\brdrs\\clbrdrr\\brdrw15\\brdrs"
                 "\\cellx4500",
                 "c\\cell", "d\\par", "e\\cell", "\\row", "\\pard after\\par"}},
+        DocumentCase {"symbol font and page break before a paragraph",
+            [](QTextCursor &c) {
+                // A symbol font's glyphs are U+F000 + byte; its other characters, even
+                // ASCII ones, can only be written as \u.
+                c.insertText(QString(QChar(0xF0B7)) + QStringLiteral("a"), face("Symbol"));
+                QTextBlockFormat pageBreak;
+                pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(pageBreak);
+                c.insertText(QStringLiteral("next"), face(Gothic));
+                c.insertBlock(QTextBlockFormat());
+                c.insertText(QStringLiteral("more"));
+            },
+            {"\\viewkind4\\uc1\\pard\\f0\\fs20\\'b7\\u97?\\par", "\\pard\\pagebb\\f1 next\\par",
+                "\\pard more\\par"}},
+        DocumentCase {"nested table",
+            [](QTextCursor &c) {
+                QTextTableFormat t;
+                t.setBorder(0);
+                t.setCellPadding(0);
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200)});
+                QTextTable *outer = c.insertTable(1, 1, t);
+                QTextCursor in = outer->cellAt(0, 0).firstCursorPosition();
+                in.insertText(QStringLiteral("x"), face(Gothic));
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 50),
+                    QTextLength(QTextLength::FixedLength, 60)});
+                QTextTable *inner = in.insertTable(1, 2, t);
+                inner->cellAt(0, 0).firstCursorPosition().insertText(
+                    QStringLiteral("p"), face(Gothic));
+                inner->cellAt(0, 1).firstCursorPosition().insertText(
+                    QStringLiteral("q"), face(Gothic));
+                QTextCursor after = outer->cellAt(0, 0).lastCursorPosition();
+                after.insertText(QStringLiteral("y"), face(Gothic));
+            },
+            {"\\viewkind4\\uc1\\pard\\f0\\fs20\\par", "\\trowd\\trgaph0\\trleft0\\cellx3000",
+                "\\pard\\intbl x\\par", "\\pard\\intbl\\itap2 p\\nestcell", "q\\nestcell",
+                "{\\*\\nesttableprops\\trowd\\trgaph0\\trleft0\\cellx750\\cellx1650\\nestrow}{"
+                "\\nonesttables\\par}",
+                "\\pard\\intbl y\\cell", "\\row", "\\pard\\par"}},
         DocumentCase {"field",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("see "), face(Gothic));

@@ -10,6 +10,7 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <QTextTableCell>
 #include <QUrl>
 
 namespace kelp::richtext {
@@ -155,7 +156,8 @@ bool RtfDocumentWriter::ParaState::operator==(const ParaState &o) const
     return align == o.align && leftIndent == o.leftIndent && rightIndent == o.rightIndent
         && firstIndent == o.firstIndent && spaceBefore == o.spaceBefore
         && spaceAfter == o.spaceAfter && lineRule == o.lineRule && lineMultiple == o.lineMultiple
-        && inTable == o.inTable && tabs == o.tabs && list == o.list;
+        && tableDepth == o.tableDepth && pageBreakBefore == o.pageBreakBefore && tabs == o.tabs
+        && list == o.list;
 }
 
 RtfDocumentWriter::RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources)
@@ -177,7 +179,7 @@ QByteArray RtfDocumentWriter::write(bool closeLastParagraph)
     writeHeader();
     if (!closeLastParagraph)
         m_openBlock = m_doc.lastBlock();
-    writeFrame(m_doc.rootFrame());
+    writeFrame(m_doc.rootFrame(), 0);
     if (!m_out.endsWith('\n'))
         endLine();
     m_out.append("}\r\n");
@@ -315,35 +317,25 @@ void RtfDocumentWriter::writeHeader()
     m_needDelimiter = true;
 }
 
-void RtfDocumentWriter::writeFrame(const QTextFrame *frame)
+void RtfDocumentWriter::writeFrame(const QTextFrame *frame, int depth)
 {
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
             if (const auto *table = qobject_cast<const QTextTable *>(child))
-                writeTable(table);
+                writeTable(table, depth + 1);
             else
-                writeFrame(child);
+                writeFrame(child, depth);
             continue;
         }
         const QTextBlock block = it.currentBlock();
         if (!block.isValid())
             continue;
         const bool open = block == m_openBlock;
-        writeBlock(block, false, open ? nullptr : "\\par");
+        writeBlock(block, depth, open ? nullptr : "\\par");
     }
 }
 
-void RtfDocumentWriter::collectCellBlocks(const QTextFrame *frame, QList<QTextBlock> &blocks) const
-{
-    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame *child = it.currentFrame())
-            collectCellBlocks(child, blocks);
-        else if (it.currentBlock().isValid())
-            blocks.append(it.currentBlock());
-    }
-}
-
-void RtfDocumentWriter::writeTable(const QTextTable *table)
+void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
 {
     const QTextTableFormat format = table->format();
     const int rows = table->rows();
@@ -364,59 +356,83 @@ void RtfDocumentWriter::writeTable(const QTextTable *table)
         edges.append(edge);
     }
     const int border = format.border() > 0 ? qMax(1, twips(format.border())) : 0;
-    const QByteArray borderWord = "\\brdrw" + QByteArray::number(border) + "\\brdrs";
+    const QByteArray borderWords = "\\brdrw" + QByteArray::number(border) + "\\brdrs";
+    const char *const cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
 
     for (int r = 0; r < rows; ++r) {
-        word("\\trowd");
-        word("\\trgaph", twips(format.cellPadding()));
-        word("\\trleft", 0);
+        QByteArray row
+            = "\\trowd\\trgaph" + QByteArray::number(twips(format.cellPadding())) + "\\trleft0";
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r)
-                word("\\clvmrg");
+                row += "\\clvmrg";
             else if (cell.rowSpan() > 1)
-                word("\\clvmgf");
+                row += "\\clvmgf";
             if (cell.column() != c)
-                word("\\clmrg");
+                row += "\\clmrg";
             else if (cell.columnSpan() > 1)
-                word("\\clmgf");
+                row += "\\clmgf";
             if (border > 0) {
-                for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"}) {
-                    m_out.append(side).append(borderWord);
-                }
+                for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
+                    row.append(side).append(borderWords);
             }
-            word("\\cellx", edges[c]);
+            row += "\\cellx" + QByteArray::number(edges[c]);
         }
-        endLine();
+        // A nested row is defined after its cells, as RTF 1.8 has it.
+        if (depth == 1) {
+            m_out.append(row);
+            endLine();
+        }
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) {
-                // The covered part of a merged cell: an empty cell of its own in RTF.
-                word("\\pard");
-                word("\\intbl");
-                word("\\cell");
-                m_paraValid = false;
-                endLine();
+            if (cell.row() == r && cell.column() == c) {
+                writeCell(cell, depth);
                 continue;
             }
-            QList<QTextBlock> blocks;
-            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-                if (const QTextFrame *child = it.currentFrame())
-                    collectCellBlocks(child, blocks);
-                else if (it.currentBlock().isValid())
-                    blocks.append(it.currentBlock());
-            }
-            for (int b = 0; b < blocks.size(); ++b)
-                writeBlock(blocks[b], true, b + 1 == blocks.size() ? "\\cell" : "\\par");
+            // The covered part of a merged cell: an empty cell of its own in RTF.
+            word("\\pard");
+            word("\\intbl");
+            if (depth > 1)
+                word("\\itap", depth);
+            word(cellEnd);
+            m_paraValid = false;
+            endLine();
         }
-        word("\\row");
+        if (depth == 1) {
+            word("\\row");
+        } else {
+            m_out.append("{\\*\\nesttableprops")
+                .append(row)
+                .append("\\nestrow}{\\nonesttables\\par}");
+            m_needDelimiter = false;
+        }
         endLine();
     }
     m_paraValid = false;
 }
 
+void RtfDocumentWriter::writeCell(const QTextTableCell &cell, int depth)
+{
+    // Qt keeps a paragraph after every table, so a cell always ends with a paragraph.
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(table, depth + 1);
+            else
+                writeFrame(child, depth);
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue;
+        QTextFrame::iterator next = it;
+        ++next;
+        writeBlock(block, depth, next.atEnd() ? (depth > 1 ? "\\nestcell" : "\\cell") : "\\par");
+    }
+}
+
 RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
-    const QTextBlock &block, bool inTable) const
+    const QTextBlock &block, int tableDepth) const
 {
     const QTextBlockFormat f = block.blockFormat();
     ParaState p;
@@ -448,7 +464,7 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
     default:
         break;
     }
-    p.inTable = inTable;
+    p.tableDepth = tableDepth;
     // Kept as a paragraph property so that the paragraph before keeps its closing \par.
     p.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     const QList<QTextOption::Tab> tabs = f.tabPositions();
@@ -458,9 +474,9 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
     return p;
 }
 
-void RtfDocumentWriter::writeBlock(const QTextBlock &block, bool inTable, const char *end)
+void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, const char *end)
 {
-    writeParagraphStart(block, inTable);
+    writeParagraphStart(block, tableDepth);
     QTextBlock::iterator it = block.begin();
     if (it.atEnd())
         writeCharState(charState(block.charFormatIndex()));
@@ -516,17 +532,19 @@ void RtfDocumentWriter::writeField(const QString &instruction)
     m_needDelimiter = false;
 }
 
-void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, bool inTable)
+void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, int tableDepth)
 {
-    const ParaState p = paraState(block, inTable);
+    const ParaState p = paraState(block, tableDepth);
     if (m_paraValid && p == m_para) {
         if (p.list)
             writeListText(block);
         return;
     }
     word("\\pard");
-    if (inTable)
+    if (tableDepth > 0)
         word("\\intbl");
+    if (tableDepth > 1)
+        word("\\itap", tableDepth);
     if (p.list) {
         writeListText(block);
         writeListProperties(block);

@@ -17,6 +17,7 @@ class QTextFrame;
 class QTextImageFormat;
 class QTextList;
 class QTextTable;
+class QTextTableCell;
 
 namespace kelp::richtext {
 
@@ -69,7 +70,7 @@ private:
         int spaceAfter = 0;
         int lineRule = 0; // 0 single, else the \sl value
         bool lineMultiple = false;
-        bool inTable = false;
+        int tableDepth = 0; // 0 outside tables, 1 in a cell, more in nested tables
         bool pageBreakBefore = false;
         QList<TabStop> tabs;
         const QTextList *list = nullptr;
@@ -81,14 +82,14 @@ private:
     CharState resolveCharState(const QTextCharFormat &format);
     int fontIndex(const QString &family, int charset);
     int colorIndex(const QColor &color);
-    ParaState paraState(const QTextBlock &block, bool inTable) const;
+    ParaState paraState(const QTextBlock &block, int tableDepth) const;
 
     void writeHeader();
-    void writeFrame(const QTextFrame *frame);
-    void writeTable(const QTextTable *table);
-    void collectCellBlocks(const QTextFrame *frame, QList<QTextBlock> &blocks) const;
-    void writeBlock(const QTextBlock &block, bool inTable, const char *end);
-    void writeParagraphStart(const QTextBlock &block, bool inTable);
+    void writeFrame(const QTextFrame *frame, int tableDepth);
+    void writeTable(const QTextTable *table, int depth);
+    void writeCell(const QTextTableCell &cell, int depth);
+    void writeBlock(const QTextBlock &block, int tableDepth, const char *end);
+    void writeParagraphStart(const QTextBlock &block, int tableDepth);
     void writeListProperties(const QTextBlock &block);
     void writeListText(const QTextBlock &block);
     void writeCharState(const CharState &target);
