@@ -8,11 +8,14 @@
 #include "core/richtext/rtfwriter.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <functional>
 
@@ -32,10 +35,14 @@ QString alignmentName(Qt::Alignment a)
     return QStringLiteral("left");
 }
 
+// Text without a face is shown in the page's default face, and the writer, like the rich
+// edit control, names that face: both read as the default face here.
 QString familyOf(const QTextCharFormat &f)
 {
     const QStringList families = f.fontFamilies().toStringList();
-    return families.isEmpty() ? f.stringProperty(QTextFormat::FontFamily) : families.constFirst();
+    QString family
+        = families.isEmpty() ? f.stringProperty(QTextFormat::FontFamily) : families.constFirst();
+    return family.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : family;
 }
 
 QString colourOf(const QBrush &b, bool set)
@@ -69,6 +76,15 @@ QString dump(const QTextDocument &doc)
                    .arg(twips(bf.rightMargin()))
                    .arg(twips(bf.textIndent()))
                    .arg(list, table ? QStringLiteral(" cell") : QString());
+        out += QStringLiteral("  sb%1 sa%2%3")
+                   .arg(twips(bf.topMargin()))
+                   .arg(twips(bf.bottomMargin()))
+                   .arg(bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore
+                           ? QStringLiteral(" pagebb")
+                           : QString());
+        for (const QTextOption::Tab &tab : bf.tabPositions())
+            out += QStringLiteral(" tab%1/%2").arg(twips(tab.position)).arg(int(tab.type));
+        out += QLatin1Char('\n');
         QString runText;
         QString runAttributes;
         const auto flush = [&] {
@@ -83,13 +99,11 @@ QString dump(const QTextDocument &doc)
             if (f.isImageFormat()) {
                 const QTextImageFormat image = f.toImageFormat();
                 attributes
-                    = QStringLiteral("image %1x%2 %3")
+                    = QStringLiteral("image %1x%2%3")
                           .arg(qRound(image.width()))
                           .arg(qRound(image.height()))
-                          .arg(image.hasProperty(OriginalObjectGroup) ? QStringLiteral("object")
-                                  : image.hasProperty(OriginalPictureGroup)
-                                  ? QStringLiteral("original")
-                                  : QStringLiteral("new"));
+                          .arg(image.hasProperty(OriginalObjectGroup) ? QStringLiteral(" object")
+                                                                      : QString());
             } else {
                 attributes
                     = QStringLiteral("%1 %2pt%3%4%5%6 fg%7 bg%8 v%9")
@@ -97,7 +111,9 @@ QString dump(const QTextDocument &doc)
                           .arg(f.fontPointSize())
                           .arg(f.fontWeight() >= QFont::DemiBold ? QStringLiteral(" b") : QString())
                           .arg(f.fontItalic() ? QStringLiteral(" i") : QString())
-                          .arg(f.fontUnderline() ? QStringLiteral(" u") : QString())
+                          .arg(f.underlineStyle() != QTextCharFormat::NoUnderline
+                                  ? QStringLiteral(" u%1").arg(int(f.underlineStyle()))
+                                  : QString())
                           .arg(f.fontStrikeOut() ? QStringLiteral(" s") : QString())
                           .arg(
                               colourOf(f.foreground(), f.hasProperty(QTextFormat::ForegroundBrush)))
@@ -240,7 +256,10 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
         {"table",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("before"), face("ＭＳ ゴシック"));
+                // The padding and border a read table has.
                 QTextTableFormat t;
+                t.setCellPadding(4);
+                t.setBorder(1);
                 t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
                     QTextLength(QTextLength::FixedLength, 150)});
                 QTextTable *table = c.insertTable(2, 2, t);
@@ -260,6 +279,63 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertText(QStringLiteral("here"), link);
                 c.insertText(QStringLiteral(" end"), face("ＭＳ ゴシック"));
             }},
+        {"symbol font, page break, underline styles",
+            [](QTextCursor &c) {
+                c.insertText(QString(QChar(0xF0B7)) + QStringLiteral("a{"), face("Symbol"));
+                QTextBlockFormat pageBreak;
+                pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(pageBreak);
+                QTextCharFormat f = face("Arial");
+                for (const auto style :
+                    {QTextCharFormat::SingleUnderline, QTextCharFormat::DashUnderline,
+                        QTextCharFormat::DotLine, QTextCharFormat::WaveUnderline}) {
+                    f.setUnderlineStyle(style);
+                    c.insertText(QStringLiteral("u"), f);
+                }
+            }},
+        {"bullet shapes",
+            [](QTextCursor &c) {
+                c.setCharFormat(face("ＭＳ ゴシック"));
+                for (const auto style : {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                         QTextListFormat::ListSquare, QTextListFormat::ListLowerAlpha}) {
+                    c.createList(style);
+                    c.insertText(QStringLiteral("item"));
+                    c.insertBlock(QTextBlockFormat());
+                    c.insertText(QStringLiteral("between"));
+                    c.insertBlock();
+                }
+            }},
+        {"nested table",
+            [](QTextCursor &c) {
+                QTextTableFormat t;
+                t.setCellPadding(4);
+                t.setBorder(1);
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200)});
+                QTextTable *outer = c.insertTable(1, 1, t);
+                QTextCursor in = outer->cellAt(0, 0).firstCursorPosition();
+                in.insertText(QStringLiteral("x"), face("ＭＳ ゴシック"));
+                t.setColumnWidthConstraints({});
+                QTextTable *inner = in.insertTable(2, 2, t);
+                for (int i = 0; i < 4; ++i)
+                    inner->cellAt(i / 2, i % 2)
+                        .firstCursorPosition()
+                        .insertText(QString::number(i), face("ＭＳ ゴシック"));
+                outer->cellAt(0, 0).lastCursorPosition().insertText(
+                    QStringLiteral("y"), face("ＭＳ ゴシック"));
+            }},
+        {"pictures",
+            [](QTextCursor &c) {
+                QImage image(4, 3, QImage::Format_RGB32);
+                image.fill(Qt::blue);
+                c.document()->addResource(
+                    QTextDocument::ImageResource, QUrl(QStringLiteral("kelp-pict:new")), image);
+                c.insertText(QStringLiteral("new "), face("ＭＳ ゴシック"));
+                QTextImageFormat f;
+                f.setName(QStringLiteral("kelp-pict:new"));
+                f.setWidth(8);
+                f.setHeight(6);
+                c.insertImage(f);
+            }},
         {"empty paragraphs at both ends",
             [](QTextCursor &c) {
                 c.setCharFormat(face("ＭＳ ゴシック", 14));
@@ -278,5 +354,79 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
         readRtf(back, rtf);
         EXPECT_EQ(dump(back), dump(doc)) << rtf.constData();
         EXPECT_EQ(writeRtf(back), rtf);
+    }
+}
+
+TEST(RtfRoundTrip, PicturesKeepTheirOriginalBytesAndSize)
+{
+    // A metafile the reader cannot show still keeps its place, its size and its bytes;
+    // shown larger, it is written with the new size and its own data.
+    const QByteArray page = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset128 x;}}\\f0 "
+                            "a{\\pict\\wmetafile8\\picw100\\pich100\\picwgoal600\\pichgoal300 "
+                            "0102030405}b\\par}";
+    QTextDocument doc;
+    readRtf(doc, page);
+    const QByteArray group
+        = "{\\pict\\wmetafile8\\picw100\\pich100\\picwgoal600\\pichgoal300 0102030405}";
+    EXPECT_TRUE(writeRtf(doc).contains(group));
+
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    QTextImageFormat f = c.charFormat().toImageFormat();
+    ASSERT_TRUE(f.isValid());
+    EXPECT_EQ(qRound(f.width()), 40);
+    EXPECT_EQ(qRound(f.height()), 20);
+    f.setWidth(80);
+    f.setHeight(30);
+    c.setCharFormat(f);
+    const QByteArray resized = writeRtf(doc);
+    EXPECT_TRUE(resized.contains("\\picwgoal1200\\pichgoal450")) << resized.constData();
+    EXPECT_TRUE(resized.contains("0102030405}"));
+    QTextDocument back;
+    readRtf(back, resized);
+    EXPECT_EQ(dump(back), dump(doc));
+}
+
+TEST(RtfRoundTrip, SelectionReadsBackAsTheSelectedRange)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(centred);
+    c.insertText(QStringLiteral("first "), face("ＭＳ ゴシック"));
+    QTextCharFormat bold = face("Arial", 12);
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("bold"), bold);
+    c.insertBlock(QTextBlockFormat());
+    c.createList(QTextListFormat::ListDecimal);
+    c.insertText(QStringLiteral("one"), face("ＭＳ ゴシック"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("two"));
+    c.insertBlock(QTextBlockFormat());
+    c.insertText(QStringLiteral("last"));
+
+    const int end = doc.characterCount() - 1;
+    const std::pair<int, int> ranges[] = {{0, end}, {0, 6}, {3, 14}, {11, end}, {6, 10}};
+    for (const auto &[from, to] : ranges) {
+        SCOPED_TRACE(from);
+        QTextCursor sel(&doc);
+        sel.setPosition(from);
+        sel.setPosition(to, QTextCursor::KeepAnchor);
+        QTextDocument back;
+        readRtf(back, writeRtf(sel));
+        EXPECT_EQ(back.toPlainText(),
+            sel.selectedText().replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n')));
+        if (from == 0 || from == 11) {
+            // From the start of a paragraph Qt's own copy has every format to compare, but
+            // past the first paragraph it begins with an empty paragraph of its own.
+            QTextDocument copy;
+            QTextCursor(&copy).insertFragment(sel.selection());
+            QString expected = dump(copy);
+            if (from > 0) // the two lines of that empty paragraph
+                expected = expected.section(QLatin1Char('\n'), 2);
+            EXPECT_EQ(dump(back), expected);
+        }
     }
 }

@@ -437,12 +437,14 @@ TEST(RtfWriter, SelectionWritesOnlyTheRangeWithItsFormatting)
         QList<QByteArray> body;
     };
     const Row rows[] = {
-        {1, 6, {"\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 bc\\par", "\\pard\\b\\f1 de"}},
-        {4, 8, {"\\viewkind4\\uc1\\pard\\b\\f0\\fs20 def\\par"}},
-        {2, 2, {"\\viewkind4\\uc1\\pard\\f0\\fs20"}},
+        // Inside paragraphs: the first keeps its paragraph format.
+        {1, 6, {"\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 bc\\par", "\\pard\\b\\f1 de\\par"}},
+        // A whole paragraph with its break: an empty paragraph follows.
+        {4, 8, {"\\viewkind4\\uc1\\pard\\b\\f0\\fs20 def\\par", "\\par"}},
+        {2, 2, {"\\viewkind4\\uc1\\pard\\f0\\fs20\\par"}},
         {0, 11,
             {"\\viewkind4\\uc1\\pard\\qc\\f0\\fs20 abc\\par", "\\pard\\b\\f1 def\\par",
-                "\\b0\\f0 ghi"}},
+                "\\b0\\f0 ghi\\par"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.from);
@@ -455,8 +457,7 @@ TEST(RtfWriter, SelectionWritesOnlyTheRangeWithItsFormatting)
 
 TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
 {
-    // Whole pages and selections (whose last paragraph stands alone on its line) with
-    // paragraphs that are markup lines of the .kpa format.
+    // Whole pages and selections with paragraphs that are markup lines of the .kpa format.
     QTextDocument doc;
     QTextCursor c(&doc);
     const QStringList paragraphs = {QStringLiteral("<group>"), QStringLiteral("<chapter>x"),
@@ -494,5 +495,5 @@ TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
     for (int i = 0; i < read.size(); ++i)
         EXPECT_EQ(read[i]->data().content, written[i]->data().content);
     // The escaped "<" is still the text's "<".
-    EXPECT_TRUE(pages[4].contains("\\par\r\n\\'3cchapter>x\r\n}")) << pages[4].constData();
+    EXPECT_TRUE(pages[0].contains("\\par\r\n\\'3cchapter>x\\par\r\n")) << pages[0].constData();
 }

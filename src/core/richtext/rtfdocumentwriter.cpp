@@ -99,18 +99,21 @@ struct Bullet
 {
     const char *family;
     int charset;
-    const char *text; // as written after the \pntxtb or \pntext font switch
+    const char *text; // as written after the \pntext font switch
+    const char *levelText; // as written in \pntxtb
 };
 
 Bullet bulletOf(QTextListFormat::Style style)
 {
     switch (style) {
     case QTextListFormat::ListCircle:
-        return {"Courier New", 0, "o"};
+        return {"Courier New", 0, "o", "o"};
     case QTextListFormat::ListSquare:
-        return {"Wingdings", 2, "\\'a7"};
+        // The Wingdings square also as its Unicode code, U+F0A7, for readers that decode
+        // \pntxtb in the paragraph's code page rather than the bullet font's.
+        return {"Wingdings", 2, "\\'a7", "\\u-3929\\'a7"};
     default:
-        return {"Symbol", 2, "\\'b7"};
+        return {"Symbol", 2, "\\'b7", "\\'b7"};
     }
 }
 
@@ -171,17 +174,14 @@ RtfDocumentWriter::RtfDocumentWriter(const QTextDocument &doc, const QTextDocume
         m_defaultHalfPoints = qRound(font.pointSizeF() * 2);
 }
 
-QByteArray RtfDocumentWriter::write(bool closeLastParagraph)
+QByteArray RtfDocumentWriter::write(const QTextBlock &skippedBlock)
 {
+    m_skippedBlock = skippedBlock;
     collect();
     // Japanese text takes eight bytes a character; untouched reserve costs no memory.
     m_out.reserve(qsizetype(m_doc.characterCount()) * 8 + 4096);
     writeHeader();
-    if (!closeLastParagraph)
-        m_openBlock = m_doc.lastBlock();
     writeFrame(m_doc.rootFrame(), 0);
-    if (!m_out.endsWith('\n'))
-        endLine();
     m_out.append("}\r\n");
     return std::move(m_out);
 }
@@ -192,6 +192,8 @@ void RtfDocumentWriter::collect()
     m_charStates.resize(m_formats.size());
     m_charStateKnown.fill(false, m_formats.size());
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (block == m_skippedBlock)
+            continue;
         if (block.begin().atEnd())
             charState(block.charFormatIndex());
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
@@ -328,10 +330,8 @@ void RtfDocumentWriter::writeFrame(const QTextFrame *frame, int depth)
             continue;
         }
         const QTextBlock block = it.currentBlock();
-        if (!block.isValid())
-            continue;
-        const bool open = block == m_openBlock;
-        writeBlock(block, depth, open ? nullptr : "\\par");
+        if (block.isValid() && block != m_skippedBlock)
+            writeBlock(block, depth, "\\par");
     }
 }
 
@@ -515,10 +515,8 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         m_needDelimiter = false;
         m_char = outside;
     }
-    if (end) {
-        word(end);
-        endLine();
-    }
+    word(end);
+    endLine();
 }
 
 void RtfDocumentWriter::writeField(const QString &instruction)
@@ -630,9 +628,9 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
         word("\\pnf", fontIndex(QLatin1String(b.family), b.charset));
         word("\\pnindent", 0);
         m_out.append("{\\pntxtb");
-        if (b.text[0] != '\\')
+        if (b.levelText[0] != '\\')
             m_out.append(' ');
-        m_out.append(b.text).append("}}");
+        m_out.append(b.levelText).append("}}");
         m_needDelimiter = false;
         return;
     }

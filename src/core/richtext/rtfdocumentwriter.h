@@ -30,10 +30,10 @@ public:
     // written document itself, or the one a selection was copied from).
     RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources);
 
-    // `closeLastParagraph` writes \par after the last paragraph too, as the rich edit
-    // control does for a whole page; a selection that ends inside a paragraph leaves it
-    // open so that pasting it does not split the paragraph it lands in.
-    QByteArray write(bool closeLastParagraph);
+    // Every paragraph is closed by \par, the last one too, as the rich edit control writes
+    // a page; readers take a last \par as the end of the page, not as a new paragraph.
+    // `skippedBlock` (a top-level paragraph) is left out.
+    QByteArray write(const QTextBlock &skippedBlock = QTextBlock());
 
 private:
     struct CharState
@@ -119,7 +119,7 @@ private:
     QList<bool> m_charStateKnown;
     int m_symbolFont = -1;
     QList<QTextFormat> m_formats;
-    QTextBlock m_openBlock; // a last paragraph left without \par
+    QTextBlock m_skippedBlock;
 };
 
 } // namespace kelp::richtext

@@ -53,7 +53,7 @@ void keepFirstParagraphFormat(QTextDocument &copy, const QTextBlock &source)
 
 QByteArray writeRtf(const QTextDocument &doc)
 {
-    QByteArray rtf = RtfDocumentWriter(doc, doc).write(true);
+    QByteArray rtf = RtfDocumentWriter(doc, doc).write();
     avoidMarkupLines(rtf);
     return rtf;
 }
@@ -62,14 +62,23 @@ QByteArray writeRtf(const QTextCursor &selection)
 {
     const QTextDocument *source = selection.document();
     QTextDocument copy;
+    QTextBlock skipped;
     if (source)
         copy.setDefaultFont(source->defaultFont());
     if (source && selection.hasSelection()) {
+        const int start = selection.selectionStart();
+        const QTextBlock first = source->findBlock(start);
         QTextCursor into(&copy);
         into.insertFragment(selection.selection());
-        keepFirstParagraphFormat(copy, source->findBlock(selection.selectionStart()));
+        // From the start of a paragraph (not the first) Qt's copy carries that paragraph's
+        // format by a paragraph break of its own, which leaves an empty paragraph first.
+        if (start > 0 && start == first.position() && copy.blockCount() > 1
+            && copy.begin().length() == 1)
+            skipped = copy.begin();
+        else
+            keepFirstParagraphFormat(copy, first);
     }
-    QByteArray rtf = RtfDocumentWriter(copy, source ? *source : copy).write(false);
+    QByteArray rtf = RtfDocumentWriter(copy, source ? *source : copy).write(skipped);
     avoidMarkupLines(rtf);
     return rtf;
 }
