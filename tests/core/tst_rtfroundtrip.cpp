@@ -430,3 +430,39 @@ TEST(RtfRoundTrip, SelectionReadsBackAsTheSelectedRange)
         }
     }
 }
+
+TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
+{
+    // Printing and the document export cut each line that ends with "\par" at its first
+    // "//=" (from the second character on) and close it with "\par" again. Each
+    // paragraph being one line, the cut takes only the note.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat plain = face("ＭＳ ゴシック");
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("keep //= "), plain);
+    c.insertText(QStringLiteral("secret"), bold);
+    c.insertBlock();
+    c.insertText(QStringLiteral("next"), bold);
+    c.insertBlock();
+    c.insertText(QStringLiteral("//=whole"), plain);
+    c.insertBlock();
+    c.insertText(QStringLiteral("last //= note"), plain);
+
+    QByteArray cut;
+    for (QByteArray line : writeRtf(doc).split('\n')) {
+        line.chop(line.endsWith('\r') ? 1 : 0);
+        const qsizetype marker = line.indexOf("//=");
+        if (line.endsWith("\\par") && marker >= 1)
+            line = line.left(marker) + "\\par";
+        cut += line + "\r\n";
+    }
+    QTextDocument back;
+    readRtf(back, cut);
+    ASSERT_EQ(back.blockCount(), 4) << cut.constData();
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("keep \nnext\n//=whole\nlast "));
+    EXPECT_EQ(back.findBlockByNumber(1).begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(
+        back.findBlockByNumber(2).begin().fragment().charFormat().fontWeight(), QFont::Normal);
+}

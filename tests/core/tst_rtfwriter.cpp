@@ -316,6 +316,19 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
                 "{\\*\\nesttableprops\\trowd\\trgaph0\\trleft0\\cellx750\\cellx1650\\nestrow}{"
                 "\\nonesttables\\par}",
                 "\\pard\\intbl y\\cell", "\\row", "\\pard\\par"}},
+        DocumentCase {"a line with the cut marker leaves the next one self-contained",
+            [](QTextCursor &c) {
+                c.insertText(QStringLiteral("a //= "), face(Gothic));
+                c.insertText(
+                    QStringLiteral("b"), gothicWith([](auto &f) { f.setFontWeight(QFont::Bold); }));
+                c.insertBlock();
+                c.insertText(QStringLiteral("c"));
+                c.insertBlock();
+                c.insertText(QStringLiteral("d"));
+            },
+            {"\\viewkind4\\uc1\\pard\\f0\\fs20 a //= \\b b\\par",
+                "\\cf0\\highlight0\\ulnone\\b\\i0\\strike0\\f0\\fs20\\nosupersub\\up0 c\\par",
+                "d\\par"}},
         DocumentCase {"field",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("see "), face(Gothic));

@@ -476,6 +476,7 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
 
 void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, const char *end)
 {
+    const qsizetype lineStart = m_out.size();
     writeParagraphStart(block, tableDepth);
     QTextBlock::iterator it = block.begin();
     if (it.atEnd())
@@ -517,6 +518,10 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
     }
     word(end);
     endLine();
+    // Printing and the document export cut a paragraph's line at "//=", control words
+    // after it included; the next paragraph then must not rely on what the cut took away.
+    if (m_out.indexOf("//=", lineStart) >= 0)
+        m_charUnknown = true;
 }
 
 void RtfDocumentWriter::writeField(const QString &instruction)
@@ -663,11 +668,13 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
 void RtfDocumentWriter::writeCharState(const CharState &t)
 {
     CharState &c = m_char;
-    if (t.color != c.color)
+    const bool all = m_charUnknown;
+    m_charUnknown = false;
+    if (all || t.color != c.color)
         word("\\cf", t.color);
-    if (t.highlight != c.highlight)
+    if (all || t.highlight != c.highlight)
         word("\\highlight", t.highlight);
-    if (t.underline != c.underline) {
+    if (all || t.underline != c.underline) {
         switch (t.underline) {
         case QTextCharFormat::NoUnderline:
             word("\\ulnone");
@@ -692,19 +699,19 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
             break;
         }
     }
-    if (t.bold != c.bold)
+    if (all || t.bold != c.bold)
         word(t.bold ? "\\b" : "\\b0");
-    if (t.italic != c.italic)
+    if (all || t.italic != c.italic)
         word(t.italic ? "\\i" : "\\i0");
-    if (t.strike != c.strike)
+    if (all || t.strike != c.strike)
         word(t.strike ? "\\strike" : "\\strike0");
-    if (t.font != c.font)
+    if (all || t.font != c.font)
         word("\\f", t.font);
-    if (t.halfPoints != c.halfPoints)
+    if (all || t.halfPoints != c.halfPoints)
         word("\\fs", t.halfPoints);
-    if (t.verticalAlign != c.verticalAlign)
+    if (all || t.verticalAlign != c.verticalAlign)
         word(t.verticalAlign == 1 ? "\\super" : t.verticalAlign == 2 ? "\\sub" : "\\nosupersub");
-    if (t.baselineShift != c.baselineShift) {
+    if (all || t.baselineShift != c.baselineShift) {
         if (t.baselineShift >= 0)
             word("\\up", t.baselineShift);
         else

@@ -105,6 +105,7 @@ private:
     QByteArray m_out;
     bool m_needDelimiter = false;
     CharState m_char;
+    bool m_charUnknown = false; // write every attribute at the next change
     ParaState m_para;
     bool m_paraValid = false;
     QHash<const QTextList *, int> m_listItems; // items written so far
