@@ -446,7 +446,7 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     c.insertBlock();
     c.insertText(QStringLiteral("next"), bold);
     c.insertBlock();
-    c.insertText(QStringLiteral("//=whole"), plain);
+    c.insertText(QStringLiteral("//=whole"), bold); // at the line's start: kept
     c.insertBlock();
     c.insertText(QStringLiteral("last //= note"), plain);
 
@@ -462,7 +462,10 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     readRtf(back, cut);
     ASSERT_EQ(back.blockCount(), 4) << cut.constData();
     EXPECT_EQ(back.toPlainText(), QStringLiteral("keep \nnext\n//=whole\nlast "));
-    EXPECT_EQ(back.findBlockByNumber(1).begin().fragment().charFormat().fontWeight(), QFont::Bold);
-    EXPECT_EQ(
-        back.findBlockByNumber(2).begin().fragment().charFormat().fontWeight(), QFont::Normal);
+    const auto weight = [&back](int block) {
+        return back.findBlockByNumber(block).begin().fragment().charFormat().fontWeight();
+    };
+    EXPECT_EQ(weight(1), QFont::Bold);
+    EXPECT_EQ(weight(2), QFont::Bold);
+    EXPECT_EQ(weight(3), QFont::Normal);
 }
