@@ -152,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
         DocumentCase {"latin face writes windows-1252 codes",
             [](QTextCursor &c) { c.insertText(QString::fromUtf8("é€日"), face("Arial")); },
             {"\\viewkind4\\uc1\\pard\\f0\\fs20\\'e9\\'80\\u26085?\\par"}},
+        DocumentCase {"other character sets write unicode",
+            [](QTextCursor &c) {
+                QTextCharFormat simsun = face("SimSun");
+                simsun.setProperty(FontCharset, 134);
+                c.insertText(QString::fromUtf8("中é-1"), simsun);
+            },
+            {"\\viewkind4\\uc1\\pard\\f0\\fs20\\u20013?\\u233?-1\\par"}},
         DocumentCase {"tab, line break, page break",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("a\tb") + QChar(QChar::LineSeparator)
@@ -329,6 +336,15 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
             {"\\viewkind4\\uc1\\pard\\f0\\fs20 a //= \\b b\\par",
                 "\\cf0\\highlight0\\ulnone\\b\\i0\\strike0\\f0\\fs20\\nosupersub\\up0 c\\par",
                 "d\\par"}},
+        DocumentCase {"link without field instruction",
+            [](QTextCursor &c) {
+                QTextCharFormat link = face(Gothic);
+                link.setAnchor(true);
+                link.setAnchorHref(QStringLiteral("http://x/a b"));
+                c.insertText(QStringLiteral("x"), link);
+            },
+            {"\\viewkind4\\uc1\\pard{\\field{\\*\\fldinst{HYPERLINK \"http://x/a "
+             "b\"}}{\\fldrslt{\\f0\\fs20 x}}}\\par"}},
         DocumentCase {"field",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("see "), face(Gothic));

@@ -528,7 +528,7 @@ void RtfDocumentWriter::writeField(const QString &instruction)
 {
     m_out.append("{\\field{\\*\\fldinst{");
     m_needDelimiter = false;
-    const int charset = m_char.font >= 0 ? m_fonts[m_char.font].charset : 128;
+    const int charset = currentCharset();
     RtfTextEncoder::appendText(
         m_out, instruction, RtfTextEncoder::codePageForCharset(charset), m_needDelimiter);
     m_out.append("}}{\\fldrslt{");
@@ -761,9 +761,16 @@ void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
 
 void RtfDocumentWriter::writeText(QStringView text)
 {
-    const int charset = m_char.font >= 0 ? m_fonts[m_char.font].charset : 128;
+    const int charset = currentCharset();
     RtfTextEncoder::appendText(
         m_out, text, RtfTextEncoder::codePageForCharset(charset), m_needDelimiter);
+}
+
+int RtfDocumentWriter::currentCharset() const
+{
+    // Before any \f the reader uses the \deff0 font.
+    const int font = m_char.font >= 0 ? m_char.font : 0;
+    return font < m_fonts.size() ? m_fonts[font].charset : 128;
 }
 
 void RtfDocumentWriter::word(const char *name)

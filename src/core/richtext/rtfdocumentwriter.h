@@ -96,6 +96,7 @@ private:
     void writeField(const QString &instruction);
     void writeImage(const QTextImageFormat &format);
     void writeText(QStringView text);
+    int currentCharset() const;
     void word(const char *name);
     void word(const char *name, int value);
     void endLine();
