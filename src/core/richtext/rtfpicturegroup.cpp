@@ -44,6 +44,8 @@ ControlWord readControlWord(QByteArrayView s, qsizetype pos)
         w.value = w.value * 10 + (s[j++] - '0');
     if (j > digits) {
         w.hasValue = true;
+        // RTF parameters are 32-bit; bounded, products of two of them cannot overflow.
+        w.value = qMin<qint64>(w.value, 0x7FFFFFFF);
         if (s[i] == '-')
             w.value = -w.value;
         i = j;
