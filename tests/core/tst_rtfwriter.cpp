@@ -418,6 +418,14 @@ TEST(RtfWriter, OriginalPictureAndObjectGroupsComeBack)
             {}, QSizeF(), "{\\pict\\pngblip\\picwgoal15\\pichgoal15\r\n000d0a3c}"},
         {"lone line ends and nul", withNul("{\\pict\\pngblip\nab\rcd\0}"), {}, QSizeF(),
             "{\\pict\\pngblip\r\nab\r\ncd}"},
+        // From damaged files: a \bin longer than the group, a closing brace missing or
+        // one too many, a backslash last: the page after the group stays outside it.
+        {"bin past the end", "{\\pict\\pngblip\\bin99999 ab}", {}, QSizeF(),
+            "{\\pict\\pngblip\r\n61627d}"},
+        {"unbalanced braces", "{\\pict{\\*\\blipuid 00}}}{\\pict 01\\", {}, QSizeF(),
+            "{\\pict{\\*\\blipuid 00}}{\\pict 01}"},
+        {"huge numbers", "{\\pict\\picwgoal99999999999999\\pichgoal5\\picscalex99999999999 00}", {},
+            QSizeF(10, 10), "{\\pict\\picscalex100\\picscaley100\\picwgoal150\\pichgoal150 00}"},
         {"object", {}, "{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\pngblip 00}}}",
             QSizeF(1, 1), "{\\object\\objemb{\\*\\objdata 0102}{\\result{\\pict\\pngblip 00}}}"},
     };

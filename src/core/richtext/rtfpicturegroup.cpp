@@ -40,8 +40,11 @@ ControlWord readControlWord(QByteArrayView s, qsizetype pos)
     if (digits < s.size() && s[digits] == '-')
         ++digits;
     qsizetype j = digits;
-    while (j < s.size() && isDigit(s[j]) && j - digits < 10)
-        w.value = w.value * 10 + (s[j++] - '0');
+    while (j < s.size() && isDigit(s[j])) {
+        if (w.value < 0x7FFFFFFF) // saturates; the digits are still one word
+            w.value = w.value * 10 + (s[j] - '0');
+        ++j;
+    }
     if (j > digits) {
         w.hasValue = true;
         // RTF parameters are 32-bit; bounded, products of two of them cannot overflow.
@@ -72,6 +75,9 @@ void appendHexLines(QByteArray &out, QByteArrayView data)
 void RtfPictureGroup::appendOriginal(QByteArray &out, QByteArrayView group)
 {
     out.reserve(out.size() + group.size() + group.size() / 64);
+    // A group cut short in the file it came from must not take the rest of the page into
+    // itself: braces are balanced here whatever the group holds.
+    int depth = 0;
     qsizetype i = 0;
     while (i < group.size()) {
         const char c = group[i];
@@ -88,7 +94,15 @@ void RtfPictureGroup::appendOriginal(QByteArray &out, QByteArrayView group)
             i = w.end;
             continue;
         }
-        if (c == '\\' && i + 1 < group.size()) {
+        if (c == '\\') {
+            if (i + 1 >= group.size())
+                break; // a lone backslash would escape what follows the group
+            const char next = group[i + 1];
+            if (next == '\r' || next == '\n') {
+                out.append("\\par "); // what a backslash before a line end means
+                ++i;
+                continue;
+            }
             // A symbol, an escaped brace or \'xx: copied as it is.
             out.append(group.sliced(i, 2));
             i += 2;
@@ -99,10 +113,21 @@ void RtfPictureGroup::appendOriginal(QByteArray &out, QByteArrayView group)
             i += (c == '\r' && i + 1 < group.size() && group[i + 1] == '\n') ? 2 : 1;
             continue;
         }
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (depth == 0) {
+                ++i;
+                continue;
+            }
+            --depth;
+        }
         if (c != '\0')
             out.append(c);
         ++i;
     }
+    for (; depth > 0; --depth)
+        out.append('}');
 }
 
 QSize RtfPictureGroup::displayTwips(QByteArrayView group)
