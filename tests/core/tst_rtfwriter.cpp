@@ -412,7 +412,7 @@ TEST(RtfWriter, OriginalPictureAndObjectGroupsComeBack)
         {"size not set", wmf, {}, QSizeF(), wmf},
         {"resized", wmf, {}, QSizeF(200, 40),
             "{\\pict\\picscalex100\\picscaley100\\picwgoal3000\\pichgoal600\\wmetafile8\\picw100"
-            "\\pich100"
+            "\\pich100 "
             "\r\n0102ab\r\n}"},
         {"binary data as hex", withNul("{\\pict\\pngblip\\picwgoal15\\pichgoal15\\bin4 \0\r\n<}"),
             {}, QSizeF(), "{\\pict\\pngblip\\picwgoal15\\pichgoal15\r\n000d0a3c}"},

@@ -194,6 +194,10 @@ QByteArray RtfPictureGroup::resized(QByteArrayView group, QSize twips)
             const ControlWord w = readControlWord(group, i);
             if (w.name == "picwgoal" || w.name == "pichgoal" || w.name == "picscalex"
                 || w.name == "picscaley") {
+                // Its place keeps a space, so that the word before it cannot run into the
+                // picture data after it; spaces among hex digits mean nothing.
+                if (!out.endsWith(' '))
+                    out.append(' ');
                 i = w.end;
                 continue;
             }
