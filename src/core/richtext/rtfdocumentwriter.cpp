@@ -12,6 +12,7 @@
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QUrl>
+#include <cstring>
 
 namespace kelp::richtext {
 namespace {
@@ -152,6 +153,21 @@ int listStartOf(const QTextListFormat &format)
     return start.isValid() ? start.toInt() : 1;
 }
 
+bool containsCutMarker(QByteArrayView line)
+{
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while (p + 3 <= end) {
+        p = static_cast<const char *>(memchr(p, '/', size_t(end - p) - 2));
+        if (!p)
+            return false;
+        if (p[1] == '/' && p[2] == '=')
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 } // namespace
 
 bool RtfDocumentWriter::ParaState::operator==(const ParaState &o) const
@@ -224,6 +240,15 @@ const RtfDocumentWriter::CharState &RtfDocumentWriter::charState(int formatIndex
 RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextCharFormat &format)
 {
     CharState s;
+    s.image = format.isImageFormat();
+    const QString instruction = fieldInstructionOf(format);
+    if (!instruction.isEmpty()) {
+        s.field = int(m_fieldInstructions.indexOf(instruction));
+        if (s.field < 0) {
+            s.field = int(m_fieldInstructions.size());
+            m_fieldInstructions.append(instruction);
+        }
+    }
     QString family = familyOf(format);
     if (family.isEmpty())
         family = m_defaultFamily;
@@ -483,32 +508,31 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         writeCharState(charState(block.charFormatIndex()));
     while (!it.atEnd()) {
         const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        if (format.isImageFormat()) {
-            const QTextImageFormat image = format.toImageFormat();
-            const QString text = fragment.text();
-            for (qsizetype i = 0; i < text.size(); ++i)
+        const CharState &state = charState(fragment.charFormatIndex());
+        if (state.image) {
+            const QTextImageFormat image = fragment.charFormat().toImageFormat();
+            for (int i = 0; i < fragment.length(); ++i)
                 writeImage(image);
             ++it;
             continue;
         }
-        const QString instruction = fieldInstructionOf(format);
-        if (instruction.isEmpty()) {
-            writeCharState(charState(fragment.charFormatIndex()));
+        if (state.field < 0) {
+            writeCharState(state);
             writeText(fragment.text());
             ++it;
             continue;
         }
         // One field for the run of fragments that share the instruction; the group keeps
         // its formatting from leaking into what follows.
+        const int field = state.field;
         const CharState outside = m_char;
-        writeField(instruction);
+        writeField(m_fieldInstructions.at(field));
         while (!it.atEnd()) {
             const QTextFragment f = it.fragment();
-            const QTextCharFormat ff = f.charFormat();
-            if (ff.isImageFormat() || fieldInstructionOf(ff) != instruction)
+            const CharState &inside = charState(f.charFormatIndex());
+            if (inside.image || inside.field != field)
                 break;
-            writeCharState(charState(f.charFormatIndex()));
+            writeCharState(inside);
             writeText(f.text());
             ++it;
         }
@@ -520,7 +544,7 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
     endLine();
     // Printing and the document export cut a paragraph's line at "//=", control words
     // after it included; the next paragraph then must not rely on what the cut took away.
-    if (m_out.indexOf("//=", lineStart) >= 0)
+    if (containsCutMarker(QByteArrayView(m_out).sliced(lineStart)))
         m_charUnknown = true;
 }
 

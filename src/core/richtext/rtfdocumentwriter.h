@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextFormat>
 #include <QTextListFormat>
@@ -45,6 +46,8 @@ private:
         int underline = 0; // a QTextCharFormat::UnderlineStyle, 0 for none
         int verticalAlign = 0; // 0 normal, 1 superscript, 2 subscript
         int baselineShift = 0; // half-points, \up (positive) or \dn (negative)
+        int field = -1; // index of the field instruction, -1 outside fields
+        bool image = false;
         bool bold = false;
         bool italic = false;
         bool strike = false;
@@ -121,6 +124,7 @@ private:
     QList<bool> m_charStateKnown;
     int m_symbolFont = -1;
     QList<QTextFormat> m_formats;
+    QStringList m_fieldInstructions;
     QTextBlock m_skippedBlock;
 };
 
