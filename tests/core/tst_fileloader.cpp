@@ -2,6 +2,7 @@
 #include "treedump.h"
 
 #include "core/document/compression.h"
+#include "core/document/documentmessages.h"
 #include "core/document/documentprompts.h"
 #include "core/document/fileloader.h"
 
@@ -58,12 +59,10 @@ TEST(FileLoader, DispatchesByExactExtension)
         ASSERT_TRUE(kelptest::writeAll(path, r.bytes));
         DocumentModel m;
         ScriptedPrompts prompts;
-        const LoadResult result
-            = loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, prompts);
+        const LoadResult result = loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, prompts);
         EXPECT_EQ(result.outcome, LoadOutcome::Loaded) << r.name;
         EXPECT_EQ(dumpTree(m), r.tree) << r.name;
-        EXPECT_FALSE(prompts.asked.join(QLatin1Char(',')).contains(QLatin1String("readAsText")))
-            << r.name;
+        EXPECT_FALSE(prompts.asked.join(QLatin1Char(',')).contains(QLatin1String("readAsText"))) << r.name;
     }
 }
 
@@ -75,10 +74,13 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
 
     ScriptedPrompts no;
     DocumentModel m1;
-    EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome,
-        LoadOutcome::Declined);
-    EXPECT_EQ(no.asked, (QStringList {"restoreTree", "readAsText bad.kpa"}));
+    EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome, LoadOutcome::Declined);
+    EXPECT_EQ(no.asked, (QStringList{"restoreTree", "readAsText bad.kpa"}));
     EXPECT_EQ(dumpTree(m1), QString("A\nB")); // what was read stays; no focus
+    EXPECT_EQ(messages::readAsTextQuestion(damaged),
+        damaged
+            + QStringLiteral("をkelpファイルとして読み込めませんでした。\r\n"
+                             "テキストファイルとして読み込んでみますか？"));
 
     ScriptedPrompts yes;
     yes.answerYes = true;
@@ -88,6 +90,15 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
     EXPECT_TRUE(r.importedAsText);
     EXPECT_EQ(dumpTree(m2), QString("A\nB\n新規ノード {<chapter>A|<attribute>|<chapter>B}"));
 
+    // The text import goes to the same insertion point as the failed read: right after X.
+    DocumentModel m3;
+    TreeNode *x = m3.addChild(nullptr);
+    m3.setCaption(x, QStringLiteral("X"));
+    m3.setCaption(m3.addChild(nullptr), QStringLiteral("Y"));
+    ASSERT_EQ(loadFileIntoTree(m3, damaged, x, AttachMode::InsertAfter, yes).outcome,
+        LoadOutcome::Loaded);
+    EXPECT_EQ(dumpTree(m3), QString("X\n新規ノード {<chapter>A|<attribute>|<chapter>B}\nA\nB\nY"));
+
     // Not zlib at all, and a truncated stream.
     const QByteArray z = compressText(Document);
     for (const QByteArray &bytes : {QByteArray("plain text"), z.left(z.size() - 3)}) {
@@ -95,8 +106,7 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
         ASSERT_TRUE(kelptest::writeAll(path, bytes));
         ScriptedPrompts p;
         DocumentModel m;
-        EXPECT_EQ(loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, p).outcome,
-            LoadOutcome::Declined);
+        EXPECT_EQ(loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, p).outcome, LoadOutcome::Declined);
         EXPECT_EQ(p.asked.last(), QString("readAsText bad.kpz"));
     }
 }
@@ -105,11 +115,9 @@ TEST(FileLoader, MissingFileWarnsAndAddsNothing)
 {
     ScriptedPrompts p;
     DocumentModel m;
-    EXPECT_EQ(loadFileIntoTree(
-                  m, QStringLiteral("/nonexistent/x.kpa"), nullptr, AttachMode::AddChildLast, p)
-                  .outcome,
-        LoadOutcome::NotFound);
-    EXPECT_EQ(p.asked, QStringList {"notFound x.kpa"});
+    EXPECT_EQ(loadFileIntoTree(m, QStringLiteral("/nonexistent/x.kpa"), nullptr, AttachMode::AddChildLast, p).outcome,
+              LoadOutcome::NotFound);
+    EXPECT_EQ(p.asked, QStringList{"notFound x.kpa"});
     EXPECT_EQ(m.nodeCount(), 0);
 }
 
@@ -117,9 +125,8 @@ TEST(FileLoader, RestoreTreeIsAskedAtTheMomentOfReading)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("f.kpa");
-    ASSERT_TRUE(kelptest::writeAll(path,
-        "<chapter>A\r\n<attribute>-1,1,0\r\n<group>\r\n<chapter>B\r\n"
-        "<attribute>-1,1,1\r\n</group>\r\n"));
+    ASSERT_TRUE(kelptest::writeAll(path, "<chapter>A\r\n<attribute>-1,1,0\r\n<group>\r\n<chapter>B\r\n"
+                                         "<attribute>-1,1,1\r\n</group>\r\n"));
     ScriptedPrompts p;
     p.restore = true;
     DocumentModel m;

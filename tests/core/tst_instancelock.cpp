@@ -26,8 +26,7 @@ TEST(InstanceKey, RemovesSeparatorsKeepsCaseAndDoubleByteCharacters)
 
 TEST(InstanceLock, OneHolderPerKeyAndFreedOnRelease)
 {
-    const QString key
-        = QStringLiteral("kelpwood-test-") + QString::number(QCoreApplication::applicationPid());
+    const QString key = QStringLiteral("kelpwood-test-") + QString::number(QCoreApplication::applicationPid());
     {
         InstanceLock first(key);
         ASSERT_TRUE(first.tryLock());

@@ -40,7 +40,10 @@ TEST(KpaWriter, WritesTheExampleByteForByte)
 {
     DocumentModel m;
     buildAbc(m);
-    EXPECT_EQ(documentText(m), kelptest::readAll(kelptest::dataPath("abc.kpa")));
+    const QByteArray fixture = kelptest::readAll(kelptest::dataPath("abc.kpa"));
+    EXPECT_EQ(documentText(m), fixture);
+    EXPECT_EQ(readBack(fixture, true),
+        QString("A [1] {first line of A's page|second line of A's page} +\n  B *\nC"));
 
     DocumentModel empty;
     EXPECT_EQ(documentText(empty), QByteArray());
@@ -52,8 +55,7 @@ TEST(KpaWriter, EmptyAndBlankPages)
     TreeNode *n = m.addChild(nullptr);
     n->data().caption = "";
     n->data().content = {QByteArray()};
-    EXPECT_EQ(documentText(m),
-        QByteArray("<chapter>\r\n<attribute>-1,1,0\r\n<content>\r\n\r\n</content>\r\n"));
+    EXPECT_EQ(documentText(m), QByteArray("<chapter>\r\n<attribute>-1,1,0\r\n<content>\r\n\r\n</content>\r\n"));
     EXPECT_EQ(readBack(documentText(m), false), QString(" {} *"));
 }
 
@@ -73,8 +75,8 @@ TEST(KpaFormat, RoundTripKeepsTreePagesAndWithRestoreTheState)
     EXPECT_EQ(readBack(text, true), dumpTree(m));
     // Without restoring, every node read stays collapsed and the first node is focused.
     EXPECT_EQ(readBack(text, false),
-        QString("A [1] {first line of A's page|second line of A's page} *\n  B\nC\n  新規ノード\n"
-                "    新規ノード {x||  y  }"));
+              QString("A [1] {first line of A's page|second line of A's page} *\n  B\nC\n  新規ノード\n"
+                      "    新規ノード {x||  y  }"));
 }
 
 TEST(KpaReader, Cases)
@@ -89,37 +91,33 @@ TEST(KpaReader, Cases)
     };
     const Row rows[] = {
         {"empty file", "", false, true, ""},
-        {"lone CR and LF line ends", "<chapter>A\r<attribute>2\n<content>\rp\n</content>\r", false,
-            true, "A [2] {p} *"},
-        {"NUL ends the text", QByteArray("<chapter>A\r\n<attribute>\r\n\0<chapter>B\r\n", 38),
-            false, true, "A *"},
+        {"lone CR and LF line ends", "<chapter>A\r<attribute>2\n<content>\rp\n</content>\r", false, true,
+         "A [2] {p} *"},
+        {"NUL ends the text", QByteArray("<chapter>A\r\n<attribute>\r\n\0<chapter>B\r\n", 38), false, true,
+         "A *"},
         {"attribute tag in capitals, lines before it skipped",
-            "<chapter>A\r\nignored\r\n<ATTRIBUTE>3\r\n", false, true, "A [3] *"},
+         "<chapter>A\r\nignored\r\n<ATTRIBUTE>3\r\n", false, true, "A [3] *"},
         {"attribute with no items keeps -1", "<chapter>A\r\n<attribute>\r\n", false, true, "A *"},
-        {"quoted and blank separated items", "<chapter>A\r\n<attribute> \"4\" 1 , 1\r\n", true,
-            true, "A [4] *"},
-        {"second and third items unread without restore", "<chapter>A\r\n<attribute>1,x,y\r\n",
-            false, true, "A [1] *"},
-        {"second item no integer with restore", "<chapter>A\r\n<attribute>1,x\r\n", true, false,
-            "A [1]"},
+        {"quoted and blank separated items", "<chapter>A\r\n<attribute> \"4\" 1 , 1\r\n", true, true,
+         "A [4] *"},
+        {"second and third items unread without restore", "<chapter>A\r\n<attribute>1,x,y\r\n", false,
+         true, "A [1] *"},
+        {"second item no integer with restore", "<chapter>A\r\n<attribute>1,x\r\n", true, false, "A [1]"},
         {"first item no integer", "<chapter>A\r\n<attribute>one\r\n", false, false, "A"},
         {"chapter tag in other case before the first node", "<Chapter>A\r\n", false, false, ""},
-        {"page line before the first node", "text\r\n<chapter>A\r\n<attribute>\r\n", false, false,
-            ""},
+        {"page line before the first node", "text\r\n<chapter>A\r\n<attribute>\r\n", false, false, ""},
         {"file ends after a chapter line keeps earlier nodes",
-            "<chapter>A\r\n<attribute>\r\n<chapter>B\r\n", false, false, "A\nB"},
+         "<chapter>A\r\n<attribute>\r\n<chapter>B\r\n", false, false, "A\nB"},
         {"file ends after <group>", "<chapter>A\r\n<attribute>\r\n<group>\r\n", false, false, "A"},
         {"line after <group> that is no chapter is passed over",
-            "<chapter>A\r\n<attribute>\r\n<group>\r\nzz\r\n<content>\r\nq\r\n", false, true,
-            "A {q} *"},
-        {"later focus mark wins",
-            "<chapter>A\r\n<attribute>-1,1,1\r\n<chapter>B\r\n<attribute>-1,1,1\r\n", true, true,
-            "A\nB *"},
+         "<chapter>A\r\n<attribute>\r\n<group>\r\nzz\r\n<content>\r\nq\r\n", false, true, "A {q} *"},
+        {"later focus mark wins", "<chapter>A\r\n<attribute>-1,1,1\r\n<chapter>B\r\n<attribute>-1,1,1\r\n",
+         true, true, "A\nB *"},
         {"surplus </group> at the top level",
-            "<chapter>A\r\n<attribute>\r\n</group>\r\n</group>\r\n<chapter>B\r\n<attribute>\r\n",
-            false, true, "A *\nB"},
+         "<chapter>A\r\n<attribute>\r\n</group>\r\n</group>\r\n<chapter>B\r\n<attribute>\r\n", false, true,
+         "A *\nB"},
         {"page line after climbing above the top level",
-            "<chapter>A\r\n<attribute>\r\n</group>\r\ntext\r\n", false, false, "A"},
+         "<chapter>A\r\n<attribute>\r\n</group>\r\ntext\r\n", false, false, "A"},
     };
     for (const Row &r : rows) {
         ReadResult result;
@@ -154,9 +152,8 @@ TEST(KpaReader, RestoresFocusAndExpandsAncestorsOfAThirdLevelNode)
 
 TEST(KpaReader, InsertionPoints)
 {
-    const QByteArray doc
-        = "<chapter>X\r\n<attribute>\r\n<group>\r\n<chapter>Y\r\n<attribute>\r\n</group>\r\n"
-          "<chapter>Z\r\n<attribute>\r\n";
+    const QByteArray doc = "<chapter>X\r\n<attribute>\r\n<group>\r\n<chapter>Y\r\n<attribute>\r\n</group>\r\n"
+                           "<chapter>Z\r\n<attribute>\r\n";
     struct Row
     {
         AttachMode mode;
@@ -177,12 +174,22 @@ TEST(KpaReader, InsertionPoints)
         m.setFocusedNode(nullptr);
         EXPECT_EQ(dumpTree(m), r.tree) << int(r.mode);
     }
+
+    // Reading below a selected child still leaves the newly focused first node selected,
+    // alone, since nodes of different parents are never selected together.
+    DocumentModel m;
+    TreeNode *p = m.addChild(nullptr);
+    TreeNode *old = m.addChild(p);
+    m.setFocusedNode(old);
+    m.selectNode(old);
+    ASSERT_TRUE(readDocumentText(m, doc, old, AttachMode::AddChildLast, false).ok);
+    EXPECT_EQ(m.focusedNode(), p);
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {p});
 }
 
 TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
 {
-    const QList<QByteArray> plainPage
-        = {"<group>", "</group>", "<chapter>x", "<content>", "</content>", "ok"};
+    const QList<QByteArray> plainPage = {"<group>", "</group>", "<chapter>x", "<content>", "</content>", "ok"};
     const QList<QByteArray> rtfPage = {"{\\rtf1\\ansi", "<chapter>x\\par", "<group>", "}"};
     DocumentModel m;
     m.addChild(nullptr)->data().content = plainPage;
@@ -200,15 +207,56 @@ TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
     }
     // The RTF page changes only where it must: "<" written as an escape.
     EXPECT_EQ(back.topLevelNode(1)->data().content,
-        (QList<QByteArray> {"{\\rtf1\\ansi", "\\'3cchapter>x\\par", "\\'3cgroup>", "}"}));
+              (QList<QByteArray>{"{\\rtf1\\ansi", "\\'3cchapter>x\\par", "\\'3cgroup>", "}"}));
     // The plain page became RTF whose paragraphs are the original lines.
     const QList<QByteArray> &converted = back.topLevelNode(0)->data().content;
     EXPECT_TRUE(converted.constFirst().startsWith("{\\rtf1\\ansi\\ansicpg932"));
     EXPECT_EQ(converted.size(), plainPage.size() + 2);
     EXPECT_EQ(converted[3], QByteArray("\\'3cchapter>x\\par"));
-    EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray> {"<chapters> is fine"}));
+    EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray>{"<chapters> is fine"}));
     // Pages in memory are not touched by writing.
     EXPECT_EQ(m.topLevelNode(0)->data().content, plainPage);
+}
+
+TEST(KpaFormat, BreaksAndNulsInsideRecordsCannotCorruptTheFile)
+{
+    // Records filled by other code than the readers may hold what no file line can: the
+    // writer must still produce a file that reads back as the same nodes.
+    struct Row
+    {
+        const char *name;
+        QByteArray caption;
+        QList<QByteArray> content;
+        QString tree;
+    };
+    const Row rows[] = {
+        {"caption with a line break", "cap\r\n<attribute>9", {}, "cap"},
+        {"caption with a NUL", QByteArray("ab\0cd", 5), {"x"}, "ab {x}"},
+        {"plain entry with breaks", "P", {"one\r\ntwo\rthree\nfour", "", "end\r\n"},
+            "P {one|two|three|four||end|}"},
+        {"NUL inside a page line", "N", {QByteArray("a\0b", 3)}, "N {ab}"},
+    };
+    for (const Row &r : rows) {
+        DocumentModel m;
+        TreeNode *n = m.addChild(nullptr);
+        n->data().caption = r.caption;
+        n->data().content = r.content;
+        m.setCaption(m.addChild(nullptr), QStringLiteral("next"));
+        ReadResult result;
+        EXPECT_EQ(readBack(documentText(m), false, &result), r.tree + QStringLiteral(" *\nnext"))
+            << r.name;
+        EXPECT_TRUE(result.ok) << r.name;
+    }
+
+    // A break that hides markup inside an entry: the pieces are made safe like any line.
+    DocumentModel m;
+    m.addChild(nullptr)->data().content = {"{\\rtf1 a\\par\r\n<group>\r\n<chapter>x}"};
+    DocumentModel back;
+    ASSERT_TRUE(
+        readDocumentText(back, documentText(m), nullptr, AttachMode::AddChildLast, false).ok);
+    ASSERT_EQ(back.nodeCount(), 1);
+    EXPECT_EQ(back.firstNode()->data().content,
+        (QList<QByteArray> {"{\\rtf1 a\\par", "\\'3cgroup>", "\\'3cchapter>x}"}));
 }
 
 TEST(KpaFormat, PlainPagesConvertedForSafetyKeepDoubleByteText)
@@ -241,8 +289,8 @@ TEST(KpaFile, CompressedOnlyForTheExactExtension)
 
     for (const char *name : {"d.kpa", "d.kpz"}) {
         DocumentModel back;
-        const ReadResult r = readDocument(
-            back, dir.filePath(QString::fromLatin1(name)), nullptr, AttachMode::AddChildLast, true);
+        const ReadResult r = readDocument(back, dir.filePath(QString::fromLatin1(name)), nullptr,
+                                          AttachMode::AddChildLast, true);
         EXPECT_TRUE(r.ok) << name << r.error.toStdString();
         EXPECT_EQ(dumpTree(back), dumpTree(m)) << name;
     }
@@ -266,8 +314,7 @@ TEST(KpaFile, WriteFailureLeavesThePreviousFile)
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(writeDocument(m, path, &error));
-    EXPECT_EQ(
-        QDir(dir.path()).entryList(QDir::Files), QStringList {"doc.kpa"}); // no temporary left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.kpa"}); // no temporary left
 }
 
 TEST(KpaReader, HostileInputs)
@@ -291,6 +338,25 @@ TEST(KpaReader, HostileInputs)
     ASSERT_TRUE(readDocumentText(m, big, nullptr, AttachMode::AddChildLast, false).ok);
     ASSERT_EQ(m.firstNode()->data().content.size(), 1);
     EXPECT_EQ(m.firstNode()->data().content[0].size(), 200 * 1024 * 1024);
+}
+
+TEST(KpaFile, FilesWithoutASizeAreReadUpToTheLimit)
+{
+    QByteArray bytes;
+    QString error;
+    // A device that never ends.
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/dev/zero"), &bytes, &error, 3 << 20));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(bytes.isEmpty());
+    // A file that reports size 0 yet has content.
+    ASSERT_TRUE(readWholeFile(QStringLiteral("/proc/self/status"), &bytes, &error, 3 << 20));
+    EXPECT_TRUE(bytes.contains("Name:"));
+    // A regular file above the limit.
+    QTemporaryDir dir;
+    ASSERT_TRUE(kelptest::writeAll(dir.filePath("big.kpa"), QByteArray(4096, 'x')));
+    EXPECT_FALSE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4095));
+    EXPECT_TRUE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4096));
+    EXPECT_EQ(bytes.size(), 4096);
 }
 
 TEST(KpaReader, DeeplyNestedGroupsReadAndWriteWithoutRecursion)
