@@ -120,6 +120,8 @@ QString dump(const QTextDocument &doc)
                           .arg(
                               colourOf(f.background(), f.hasProperty(QTextFormat::BackgroundBrush)))
                           .arg(int(f.verticalAlignment()));
+                if (f.hasProperty(BaselineShift))
+                    attributes += QStringLiteral(" shift%1").arg(f.intProperty(BaselineShift));
                 const QString field = f.stringProperty(FieldInstruction);
                 if (!field.isEmpty())
                     attributes += QStringLiteral(" field{") + field + QLatin1Char('}');
@@ -212,6 +214,12 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertText(QStringLiteral("sup"), s);
                 s.setVerticalAlignment(QTextCharFormat::AlignSubScript);
                 c.insertText(QStringLiteral("sub"), s);
+                QTextCharFormat up = face("Arial", 9);
+                up.setProperty(BaselineShift, 6);
+                c.insertText(QStringLiteral("up"), up);
+                up.setProperty(BaselineShift, -4);
+                c.insertText(QStringLiteral("down"), up);
+                c.insertText(QStringLiteral("level"), face("Arial", 9));
             }},
         {"paragraph attributes",
             [](QTextCursor &c) {

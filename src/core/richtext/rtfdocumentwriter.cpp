@@ -276,6 +276,7 @@ RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextChar
     default:
         break;
     }
+    s.baselineShift = format.intProperty(BaselineShift);
     if (format.hasProperty(QTextFormat::ForegroundBrush)
         && format.foreground().style() != Qt::NoBrush)
         s.color = colorIndex(format.foreground().color());

@@ -134,6 +134,7 @@ QSize RtfPictureGroup::displayTwips(QByteArrayView group)
 {
     qint64 picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
     bool inPict = false;
+    bool metafile = false;
     int depth = 0;
     int pictDepth = -1;
     for (qsizetype i = 0; i < group.size();) {
@@ -156,6 +157,8 @@ QSize RtfPictureGroup::displayTwips(QByteArrayView group)
                 continue;
             } else if (w.name == "bin") {
                 i += qBound<qsizetype>(0, w.value, group.size() - i);
+            } else if (w.name == "wmetafile" || w.name == "emfblip") {
+                metafile = true;
             } else if (w.name == "picw") {
                 picw = w.value;
             } else if (w.name == "pich") {
@@ -173,8 +176,10 @@ QSize RtfPictureGroup::displayTwips(QByteArrayView group)
             i += (c == '\\') ? 2 : 1;
         }
     }
-    const qint64 w = goalw > 0 ? goalw : picw * 15;
-    const qint64 h = goalh > 0 ? goalh : pich * 15;
+    // Without a goal size a metafile gives its size in 0.01 mm, a bitmap in pixels.
+    const auto twipsOf = [metafile](qint64 pic) { return metafile ? pic * 1440 / 2540 : pic * 15; };
+    const qint64 w = goalw > 0 ? goalw : twipsOf(picw);
+    const qint64 h = goalh > 0 ? goalh : twipsOf(pich);
     if (w <= 0 || h <= 0)
         return QSize();
     return QSize(int(qBound(qint64(1), w * scalex / 100, qint64(1) << 30)),
