@@ -68,6 +68,7 @@ QString dump(const QTextDocument &doc)
         if (const QTextList *l = block.textList()) {
             const QVariant start = l->format().property(ListStart);
             list = QString::number(int(l->format().style())) + QLatin1Char('/')
+                + QString::number(l->format().indent()) + QLatin1Char('/')
                 + QString::number(start.isValid() ? start.toInt() : 1);
         }
         out += QStringLiteral("P %1 li%2 ri%3 fi%4 list%5%6\n")
@@ -258,6 +259,12 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertText(QStringLiteral("four"));
                 c.insertBlock();
                 c.insertText(QStringLiteral("five"));
+                c.insertBlock(QTextBlockFormat());
+                QTextListFormat nested;
+                nested.setStyle(QTextListFormat::ListCircle);
+                nested.setIndent(2);
+                c.createList(nested);
+                c.insertText(QStringLiteral("nested"));
                 c.insertBlock(QTextBlockFormat());
                 c.insertText(QStringLiteral("after"));
             }},

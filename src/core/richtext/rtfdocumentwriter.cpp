@@ -655,6 +655,7 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
     if (isBulletStyle(style)) {
         const Bullet b = bulletOf(style);
         word("\\pnlvlblt");
+        writeListLevel(format);
         word("\\pnf", fontIndex(QLatin1String(b.family), b.charset));
         word("\\pnindent", 0);
         m_out.append("{\\pntxtb");
@@ -668,6 +669,7 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
         = charState(block.begin().atEnd() ? block.charFormatIndex()
                                           : block.begin().fragment().charFormatIndex());
     word("\\pnlvlbody");
+    writeListLevel(format);
     word("\\pnf", qMax(0, first.font));
     word("\\pnindent", 0);
     word("\\pnstart", listStartOf(format));
@@ -688,6 +690,14 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
     text("\\pntxta", numberSuffixOf(format));
     m_out.append('}');
     m_needDelimiter = false;
+}
+
+void RtfDocumentWriter::writeListLevel(const QTextListFormat &format)
+{
+    // A list nested in another (Qt's indent 2 and more) keeps its level; pages from
+    // Windows, whose lists have one level, never carry the word.
+    if (format.indent() > 1)
+        word("\\pnlvl", qMin(format.indent(), 9));
 }
 
 void RtfDocumentWriter::writeCharState(const CharState &t)

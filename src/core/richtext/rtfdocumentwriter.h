@@ -95,6 +95,7 @@ private:
     void writeParagraphStart(const QTextBlock &block, int tableDepth);
     void writeListProperties(const QTextBlock &block);
     void writeListText(const QTextBlock &block);
+    void writeListLevel(const QTextListFormat &format);
     void writeCharState(const CharState &target);
     void writeField(const QString &instruction);
     void writeImage(const QTextImageFormat &format);
