@@ -3,6 +3,7 @@
 // foreign file of the shared corpus.
 #include "testutil.h"
 
+#include "core/document/markupline.h"
 #include "core/richtext/richtextformat.h"
 #include "core/richtext/rtfreader.h"
 #include "core/richtext/rtfwriter.h"
@@ -137,6 +138,30 @@ QString dump(const QTextDocument &doc)
     return out;
 }
 
+// Group depth of written RTF never below zero and back to zero at the end, and no line
+// the document format would read as its markup.
+bool wellFormed(const QByteArray &rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '\\')
+            ++i; // an escaped brace or backslash, or the first letter of a word
+        else if (c == '{')
+            ++depth;
+        else if (c == '}' && --depth < 0)
+            return false;
+        else if (c == '\0')
+            return false;
+    }
+    if (depth != 0)
+        return false;
+    for (const QByteArray &line : rtf.split('\n'))
+        if (kelp::isMarkupLine(line.endsWith('\r') ? line.chopped(1) : line))
+            return false;
+    return true;
+}
+
 struct Trip
 {
     QString firstRead;
@@ -180,6 +205,29 @@ TEST(RtfRoundTrip, EveryCorpusFileReachesAFixedPointAndKeepsItsRuns)
     for (const QString &name : files) {
         SCOPED_TRACE(name.toStdString());
         const Trip t = roundTrip(kelptest::readAll(dir.filePath(name)));
+        EXPECT_EQ(t.secondRead, t.firstRead);
+        EXPECT_EQ(t.thirdWrite, t.secondWrite);
+        EXPECT_TRUE(wellFormed(t.secondWrite));
+    }
+}
+
+TEST(RtfRoundTrip, DamagedPagesAreWrittenWellFormed)
+{
+    // What the reader keeps of a damaged page (original picture and object groups
+    // included) is written as RTF whose groups close, and it reads back the same.
+    const QByteArray pages[] = {
+        "{\\rtf1 a{\\pict\\pngblip\\bin999 ab",
+        "{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10 0102}}}}b\\",
+        "{\\rtf1{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict\\wmetafile8 00",
+        "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\\{\"}{\\fldrslt a\\}b}}} c",
+        "{\\rtf1\\u-10179 \\u55357?\\'82 {\\f5 <chapter>}\\par\r\n<group>\\par\r\n<chapter>x}",
+        "{\\rtf1 \\trowd\\cellx100 a\\cell \\itap3 b\\nestcell c",
+        "{\\rtf1{\\*\\shppict{\\pict\\emfblip 0}}{\\nonshppict{\\pict\\wmetafile8\r0\n1\0}}",
+    };
+    for (const QByteArray &page : pages) {
+        SCOPED_TRACE(page.constData());
+        const Trip t = roundTrip(page);
+        EXPECT_TRUE(wellFormed(t.secondWrite)) << t.secondWrite.constData();
         EXPECT_EQ(t.secondRead, t.firstRead);
         EXPECT_EQ(t.thirdWrite, t.secondWrite);
     }
