@@ -512,6 +512,11 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     c.insertText(QStringLiteral("//=whole"), bold); // at the line's start: kept
     c.insertBlock();
     c.insertText(QStringLiteral("last //= note"), plain);
+    c.insertBlock();
+    QTextCharFormat link = plain;
+    link.setProperty(FieldInstruction, QStringLiteral("HYPERLINK \"http://x//=y\""));
+    c.insertText(QStringLiteral("link //= text"), link); // a cut here would open the page
+    c.insertText(QStringLiteral(" after"), plain);
 
     QByteArray cut;
     for (QByteArray line : writeRtf(doc).split('\n')) {
@@ -523,8 +528,12 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     }
     QTextDocument back;
     readRtf(back, cut);
-    ASSERT_EQ(back.blockCount(), 4) << cut.constData();
-    EXPECT_EQ(back.toPlainText(), QStringLiteral("keep \nnext\n//=whole\nlast "));
+    ASSERT_EQ(back.blockCount(), 5) << cut.constData();
+    EXPECT_EQ(
+        back.toPlainText(), QStringLiteral("keep \nnext\n//=whole\nlast \nlink //= text after"));
+    EXPECT_EQ(
+        back.findBlockByNumber(4).begin().fragment().charFormat().stringProperty(FieldInstruction),
+        QStringLiteral("HYPERLINK \"http://x//=y\""));
     const auto weight = [&back](int block) {
         return back.findBlockByNumber(block).begin().fragment().charFormat().fontWeight();
     };

@@ -527,6 +527,7 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         // its formatting from leaking into what follows.
         const int field = state.field;
         const CharState outside = m_char;
+        const qsizetype fieldStart = m_out.size();
         writeField(m_fieldInstructions.at(field));
         while (!it.atEnd()) {
             const QTextFragment f = it.fragment();
@@ -540,6 +541,7 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         m_out.append("}}}");
         m_needDelimiter = false;
         m_char = outside;
+        hideCutMarkers(fieldStart);
     }
     word(end);
     endLine();
@@ -547,6 +549,14 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
     // after it included; the next paragraph then must not rely on what the cut took away.
     if (containsCutMarker(QByteArrayView(m_out).sliced(lineStart)))
         m_charUnknown = true;
+}
+
+void RtfDocumentWriter::hideCutMarkers(qsizetype from)
+{
+    // A cut inside a field would leave its groups open and swallow the rest of the page;
+    // there "//=" is written with an escaped first slash, which reads the same.
+    for (qsizetype at = m_out.indexOf("//=", from); at >= 0; at = m_out.indexOf("//=", at + 4))
+        m_out.replace(at, 1, "\\'2f");
 }
 
 void RtfDocumentWriter::writeField(const QString &instruction)

@@ -98,6 +98,7 @@ private:
     void writeListLevel(const QTextListFormat &format);
     void writeCharState(const CharState &target);
     void writeField(const QString &instruction);
+    void hideCutMarkers(qsizetype from);
     void writeImage(const QTextImageFormat &format);
     void writeText(QStringView text);
     int currentCharset() const;
