@@ -1,7 +1,11 @@
 // Writing a large generated page as RTF: the time a save of a big page spends in the
 // writer. Figures are printed, never asserted.
+#include "core/richtext/rtfreader.h"
 #include "core/richtext/rtfwriter.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfoList>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,6 +63,33 @@ void writePage(benchmark::State &state)
     state.counters["rtf_MB"] = double(size) / (1 << 20);
 }
 BENCHMARK(writePage)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The largest file of the shared corpus of foreign RTF, read once and written again.
+void writeLargestCorpusFile(benchmark::State &state)
+{
+    const QDir dir(QStringLiteral(KELP_SHARED_CORPUS "/rtf"));
+    const QFileInfoList files
+        = dir.entryInfoList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Size);
+    if (files.isEmpty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    QFile file(files.constFirst().absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("corpus file unreadable");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QTextDocument doc;
+    kelp::richtext::readRtf(doc, bytes);
+    for (auto _ : state) {
+        const QByteArray rtf = kelp::richtext::writeRtf(doc);
+        benchmark::DoNotOptimize(rtf.constData());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    state.SetLabel(files.constFirst().fileName().toStdString());
+}
+BENCHMARK(writeLargestCorpusFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
