@@ -46,6 +46,17 @@ QString familyOf(const QTextCharFormat &f)
     return family.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : family;
 }
 
+// Prefix and suffix of a numbered list as shown: Qt puts "." after the number when the
+// list says nothing.
+QString numberingText(const QTextListFormat &f)
+{
+    if (f.style() == QTextListFormat::ListDisc || f.style() == QTextListFormat::ListCircle
+        || f.style() == QTextListFormat::ListSquare)
+        return QString();
+    return f.numberPrefix() + QLatin1Char('#')
+        + (f.hasProperty(QTextFormat::ListNumberSuffix) ? f.numberSuffix() : QStringLiteral("."));
+}
+
 QString colourOf(const QBrush &b, bool set)
 {
     return set && b.style() != Qt::NoBrush ? b.color().name() : QStringLiteral("-");
@@ -70,6 +81,7 @@ QString dump(const QTextDocument &doc)
             const QVariant start = l->format().property(ListStart);
             list = QString::number(int(l->format().style())) + QLatin1Char('/')
                 + QString::number(l->format().indent()) + QLatin1Char('/')
+                + numberingText(l->format()) + QLatin1Char('/')
                 + QString::number(start.isValid() ? start.toInt() : 1);
         }
         out += QStringLiteral("P %1 li%2 ri%3 fi%4 list%5%6\n")
@@ -307,6 +319,13 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertText(QStringLiteral("four"));
                 c.insertBlock();
                 c.insertText(QStringLiteral("five"));
+                c.insertBlock(QTextBlockFormat());
+                QTextListFormat chapters;
+                chapters.setStyle(QTextListFormat::ListDecimal);
+                chapters.setNumberPrefix(QStringLiteral("第"));
+                chapters.setNumberSuffix(QStringLiteral("章"));
+                c.createList(chapters);
+                c.insertText(QStringLiteral("chapter"), face("Arial"));
                 c.insertBlock(QTextBlockFormat());
                 QTextListFormat nested;
                 nested.setStyle(QTextListFormat::ListCircle);

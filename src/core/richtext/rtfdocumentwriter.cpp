@@ -649,7 +649,9 @@ void RtfDocumentWriter::writeListText(const QTextBlock &block)
         word("\\f", qMax(0, first.font));
         const QString text = format.numberPrefix()
             + listNumberText(style, listStartOf(format) + item) + numberSuffixOf(format);
-        RtfTextEncoder::appendText(m_out, text, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
+        // Numbering text is read in whatever code page is current there: beyond ASCII
+        // only \uN is safe.
+        RtfTextEncoder::appendText(m_out, text, RtfTextEncoder::CodePage::None, m_needDelimiter);
     }
     word("\\tab");
     m_out.append('}');
@@ -692,7 +694,7 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
         const QChar first = s.front();
         m_needDelimiter
             = first.isLetterOrNumber() || first == QLatin1Char(' ') || first == QLatin1Char('-');
-        RtfTextEncoder::appendText(m_out, s, RtfTextEncoder::CodePage::Cp932, m_needDelimiter);
+        RtfTextEncoder::appendText(m_out, s, RtfTextEncoder::CodePage::None, m_needDelimiter);
         m_out.append('}');
         m_needDelimiter = false;
     };
