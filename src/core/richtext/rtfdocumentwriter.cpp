@@ -2,6 +2,7 @@
 
 #include "core/richtext/listnumbertext.h"
 #include "core/richtext/richtextformat.h"
+#include "core/richtext/rtffonttable.h"
 #include "core/richtext/rtfpicturegroup.h"
 
 #include <QImage>
@@ -27,54 +28,6 @@ constexpr int TextWidthTwips = 9000;
 int twips(qreal units)
 {
     return qRound(units * 15.0);
-}
-
-// The character set a face needs when the page does not say: the Japanese faces of
-// Windows (named in Japanese or in their Latin names) need 128, symbol faces 2, the rest
-// of the world's Latin faces 0.
-int charsetOfFace(const QString &family)
-{
-    for (const QChar c : family)
-        if (c.unicode() >= 0x80)
-            return 128;
-    static const char *const JapaneseFaces[] = {
-        "MS Gothic",
-        "MS PGothic",
-        "MS UI Gothic",
-        "MS Mincho",
-        "MS PMincho",
-        "Meiryo",
-        "Meiryo UI",
-        "Yu Gothic",
-        "Yu Gothic UI",
-        "Yu Mincho",
-        "IPAGothic",
-        "IPAPGothic",
-        "IPAMincho",
-        "IPAPMincho",
-        "IPAexGothic",
-        "IPAexMincho",
-        "HGGothicM",
-        "HGMinchoE",
-        "Osaka",
-        "Takao Gothic",
-        "TakaoPGothic",
-        "VL Gothic",
-        "Noto Sans CJK JP",
-        "Noto Serif CJK JP",
-        "Noto Sans JP",
-    };
-    QStringView face(family);
-    if (face.startsWith(QLatin1Char('@'))) // the vertical-writing variant of a face
-        face = face.mid(1);
-    for (const char *j : JapaneseFaces)
-        if (face.compare(QLatin1String(j), Qt::CaseInsensitive) == 0)
-            return 128;
-    if (face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0
-        || face.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive)
-        || face.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0)
-        return 2;
-    return 0;
 }
 
 QString familyOf(const QTextCharFormat &format)
@@ -218,7 +171,7 @@ void RtfDocumentWriter::collect()
             const QTextListFormat::Style style = list->format().style();
             if (isBulletStyle(style)) {
                 const Bullet b = bulletOf(style);
-                fontIndex(QLatin1String(b.family), b.charset);
+                m_fontTable.index(QLatin1String(b.family), b.charset);
             }
         }
     }
@@ -252,9 +205,9 @@ RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextChar
     QString family = familyOf(format);
     if (family.isEmpty())
         family = m_defaultFamily;
-    const int charset
-        = format.hasProperty(FontCharset) ? format.intProperty(FontCharset) : charsetOfFace(family);
-    s.font = fontIndex(family, charset);
+    const int charset = format.hasProperty(FontCharset) ? format.intProperty(FontCharset)
+                                                        : RtfFontTable::charsetOfFace(family);
+    s.font = m_fontTable.index(family, charset);
     const qreal points = format.fontPointSize();
     s.halfPoints = points > 0 ? qRound(points * 2) : m_defaultHalfPoints;
     s.bold = format.fontWeight() >= QFont::DemiBold;
@@ -286,18 +239,6 @@ RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextChar
     return s;
 }
 
-int RtfDocumentWriter::fontIndex(const QString &family, int charset)
-{
-    const QString key = family + QLatin1Char('\n') + QString::number(charset);
-    const auto it = m_fontIndex.constFind(key);
-    if (it != m_fontIndex.constEnd())
-        return *it;
-    const int index = int(m_fonts.size());
-    m_fonts.append({family, charset});
-    m_fontIndex.insert(key, index);
-    return index;
-}
-
 int RtfDocumentWriter::colorIndex(const QColor &color)
 {
     const QRgb rgb = color.rgb() & 0xFFFFFF;
@@ -312,26 +253,9 @@ int RtfDocumentWriter::colorIndex(const QColor &color)
 
 void RtfDocumentWriter::writeHeader()
 {
-    m_out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl");
-    for (int i = 0; i < m_fonts.size(); ++i) {
-        const Font &f = m_fonts[i];
-        m_out.append("{\\f").append(QByteArray::number(i));
-        m_out.append("\\fnil\\fcharset").append(QByteArray::number(f.charset)).append(' ');
-        m_needDelimiter = false;
-        // A symbol font's name is ordinary text in the document's code page.
-        const auto codePage = f.charset == 2 ? RtfTextEncoder::CodePage::Cp932
-                                             : RtfTextEncoder::codePageForCharset(f.charset);
-        const QStringList parts = f.family.split(QLatin1Char(';'));
-        for (int p = 0; p < parts.size(); ++p) {
-            if (p > 0) {
-                m_out.append("\\'3b");
-                m_needDelimiter = false;
-            }
-            RtfTextEncoder::appendText(m_out, parts[p], codePage, m_needDelimiter);
-        }
-        m_out.append(";}");
-    }
-    m_out.append("}\r\n");
+    m_out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041");
+    m_fontTable.write(m_out);
+    m_out.append("\r\n");
     if (!m_colors.isEmpty()) {
         m_out.append("{\\colortbl ;");
         for (const QRgb rgb : std::as_const(m_colors)) {
@@ -636,7 +560,7 @@ void RtfDocumentWriter::writeListText(const QTextBlock &block)
     m_needDelimiter = true;
     if (isBulletStyle(style)) {
         const Bullet b = bulletOf(style);
-        word("\\f", fontIndex(QLatin1String(b.family), b.charset));
+        word("\\f", m_fontTable.index(QLatin1String(b.family), b.charset));
         if (b.text[0] != '\\') {
             m_out.append(' ');
             m_needDelimiter = false;
@@ -668,7 +592,7 @@ void RtfDocumentWriter::writeListProperties(const QTextBlock &block)
         const Bullet b = bulletOf(style);
         word("\\pnlvlblt");
         writeListLevel(format);
-        word("\\pnf", fontIndex(QLatin1String(b.family), b.charset));
+        word("\\pnf", m_fontTable.index(QLatin1String(b.family), b.charset));
         word("\\pnindent", 0);
         m_out.append("{\\pntxtb");
         if (b.levelText[0] != '\\')
@@ -817,7 +741,7 @@ int RtfDocumentWriter::currentCharset() const
 {
     // Before any \f the reader uses the \deff0 font.
     const int font = m_char.font >= 0 ? m_char.font : 0;
-    return font < m_fonts.size() ? m_fonts[font].charset : 128;
+    return font < m_fontTable.size() ? m_fontTable.charset(font) : 128;
 }
 
 void RtfDocumentWriter::word(const char *name)

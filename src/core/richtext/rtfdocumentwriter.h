@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/richtext/rtffonttable.h"
 #include "core/richtext/rtftextencoder.h"
 
 #include <QByteArray>
@@ -52,11 +53,6 @@ private:
         bool italic = false;
         bool strike = false;
     };
-    struct Font
-    {
-        QString family;
-        int charset = 0;
-    };
     struct TabStop
     {
         int position;
@@ -83,7 +79,6 @@ private:
     void collect();
     const CharState &charState(int formatIndex);
     CharState resolveCharState(const QTextCharFormat &format);
-    int fontIndex(const QString &family, int charset);
     int colorIndex(const QColor &color);
     ParaState paraState(const QTextBlock &block, int tableDepth) const;
 
@@ -118,8 +113,7 @@ private:
 
     QString m_defaultFamily;
     int m_defaultHalfPoints = 20;
-    QList<Font> m_fonts;
-    QHash<QString, int> m_fontIndex;
+    RtfFontTable m_fontTable;
     QList<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
     QList<CharState> m_charStates; // by char format index
