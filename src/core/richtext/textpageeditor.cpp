@@ -52,7 +52,7 @@ void TextPageEditor::setSelection(int start, int length)
     // Stored carets may be stale or come from a hand-edited file: keep them on the page.
     const int end = m_doc.characterCount() - 1;
     const int s = qBound(0, start, end);
-    const int e = int(qBound<qint64>(s, qint64(start) + qMax(0, length), end));
+    const int e = int(qBound(qint64(s), qint64(start) + qMax(0, length), qint64(end)));
     m_cursor.setPosition(s);
     m_cursor.setPosition(e, QTextCursor::KeepAnchor);
 }
