@@ -116,7 +116,12 @@ CharAttributes selectionCharAttributes(const QTextCursor &cursor)
                 return *first;
         }
     }
-    return first ? *first : charAttributes(cursor.charFormat(), defaultFont);
+    if (first)
+        return *first;
+    // Only pictures or paragraph ends: what typing would give at the selection's start.
+    QTextCursor at(cursor);
+    at.setPosition(start);
+    return charAttributes(at.charFormat(), defaultFont);
 }
 
 void applyCharChange(QTextCursor &cursor, const CharChange &change)

@@ -6,31 +6,13 @@ namespace kelp::richtext {
 
 UndoLimit::UndoLimit(QTextDocument &doc, int steps) : QObject(&doc), m_doc(doc), m_steps(steps)
 {
-    connect(&doc, &QTextDocument::undoCommandAdded, this, &UndoLimit::onCommandAdded);
-    // setPlainText, setHtml and clear() empty Qt's stacks behind our back.
+    connect(&doc, &QTextDocument::undoCommandAdded, this,
+        [this] { m_reach = qMin(m_reach + 1, m_steps); });
+    // setPlainText, clear() and the like empty Qt's stacks behind our back.
     connect(&doc, &QTextDocument::undoAvailable, this, [this](bool available) {
-        if (!available && m_doc.availableUndoSteps() == 0)
-            m_floor = 0;
+        if (!available)
+            m_reach = 0;
     });
-}
-
-void UndoLimit::onCommandAdded()
-{
-    const int steps = m_doc.availableUndoSteps();
-    if (steps < m_floor)
-        m_floor = steps; // the stack was cleared and refilled meanwhile
-    if (steps - m_floor > m_steps)
-        m_floor = steps - m_steps;
-}
-
-int UndoLimit::undoSteps() const
-{
-    return qMax(0, m_doc.availableUndoSteps() - m_floor);
-}
-
-bool UndoLimit::canUndo() const
-{
-    return undoSteps() > 0;
 }
 
 bool UndoLimit::canRedo() const
@@ -40,20 +22,24 @@ bool UndoLimit::canRedo() const
 
 void UndoLimit::undo()
 {
-    if (canUndo())
-        m_doc.undo();
+    if (!canUndo() || !m_doc.isUndoAvailable())
+        return;
+    --m_reach;
+    m_doc.undo();
 }
 
 void UndoLimit::redo()
 {
-    if (canRedo())
-        m_doc.redo();
+    if (!canRedo())
+        return;
+    m_doc.redo();
+    m_reach = qMin(m_reach + 1, m_steps);
 }
 
 void UndoLimit::clear()
 {
     m_doc.clearUndoRedoStacks();
-    m_floor = 0;
+    m_reach = 0;
 }
 
 } // namespace kelp::richtext
