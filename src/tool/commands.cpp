@@ -47,10 +47,6 @@ void printOut(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-} // namespace kelptool
-
-namespace kelptool {
-
 void printPlainText(QString text)
 {
     if (text.isEmpty())
