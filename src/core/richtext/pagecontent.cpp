@@ -20,22 +20,23 @@ const QLatin1String LineEnd("\r\n");
 void appendBlockText(QString &out, const QTextBlock &block)
 {
     const QString text = block.text();
-    const qsizetype from = out.size();
-    out.reserve(from + text.size());
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case QChar::ObjectReplacementCharacter:
-            break;
-        case QChar::LineSeparator:
+    const auto special = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return u == QChar::ObjectReplacementCharacter || u == QChar::LineSeparator
+            || u == QChar::Nbsp;
+    };
+    qsizetype done = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!special(text[i]))
+            continue;
+        out += QStringView(text).sliced(done, i - done);
+        done = i + 1;
+        if (text[i] == QChar::LineSeparator)
             out += LineEnd;
-            break;
-        case QChar::Nbsp:
+        else if (text[i] == QChar::Nbsp)
             out += QLatin1Char(' ');
-            break;
-        default:
-            out += ch;
-        }
     }
+    out += QStringView(text).sliced(done);
 }
 
 void appendFrame(QString &out, const QTextFrame *frame, bool &first);
@@ -116,7 +117,25 @@ QString plainText(const QTextDocument &doc)
 
 QByteArray plainTextCp932(const QTextDocument &doc)
 {
-    return cp932::fromUnicode(plainText(doc));
+    // ASCII is the same byte in CP932; only the runs between go through the converter,
+    // which costs about ten times more per character.
+    const QString text = plainText(doc);
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        while (j < text.size() && text[j].unicode() < 0x80)
+            ++j;
+        for (; i < j; ++i)
+            out += char(text[i].unicode());
+        while (j < text.size() && text[j].unicode() >= 0x80)
+            ++j;
+        if (j > i)
+            out += cp932::fromUnicode(QStringView(text).sliced(i, j - i));
+        i = j;
+    }
+    return out;
 }
 
 } // namespace kelp::richtext
