@@ -88,6 +88,7 @@ TEST_F(PageBindingTest, TypingThenFocusAwayAndBackRestoresTextAndCaret)
 
     model.setFocusedNode(a);
     EXPECT_EQ(page(), QStringLiteral("一行目\r\n二行目の文"));
+    EXPECT_FALSE(editor.undo().canUndo()); // nothing to undo into the page before
     EXPECT_EQ(editor.selectionStart(), 5);
     EXPECT_EQ(editor.selectionLength(), 2);
     EXPECT_FALSE(editor.isModified());

@@ -16,7 +16,11 @@ QByteArray TextPageEditor::pageRtf() const
 
 void TextPageEditor::loadPage(const QByteArray &bytes)
 {
+    // Loading a page is not a step the user can undo into the page before.
+    m_doc.setUndoRedoEnabled(false);
     loadPageBytes(m_doc, bytes);
+    m_doc.setUndoRedoEnabled(true);
+    m_undo.clear();
     m_cursor = QTextCursor(&m_doc);
 }
 
