@@ -1,6 +1,8 @@
 #include "testutil.h"
 
+#include "core/richtext/embeddedobject.h"
 #include "core/richtext/paragraphattributes.h"
+#include "core/richtext/richtextformat.h"
 #include "core/richtext/textattributes.h"
 
 #include <QTextBlock>
@@ -176,4 +178,31 @@ TEST(ParagraphAttributes, ReadAndWrite)
     EXPECT_EQ(paragraphAttributes(c).alignment, Alignment::Right);
     setAlignment(c, Alignment::Justify);
     EXPECT_EQ(paragraphAttributes(c).alignment, Alignment::Justify);
+}
+
+TEST(EmbeddedObject, PictureAtItsNaturalSize)
+{
+    QTextDocument doc;
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("kelp-pict:1")), picture);
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("絵:"));
+    QTextImageFormat shown;
+    shown.setName(QStringLiteral("kelp-pict:1"));
+    shown.setWidth(70);
+    shown.setHeight(50);
+    shown.setProperty(OriginalPictureGroup, QByteArray("{\\pict\\pngblip 00}"));
+    c.insertImage(shown);
+    c.insertText(QStringLiteral("後"));
+
+    EXPECT_FALSE(objectAt(doc, 1).found);
+    EXPECT_FALSE(objectAt(doc, 3).found);
+    const EmbeddedObject o = objectAt(doc, 2);
+    ASSERT_TRUE(o.found);
+    EXPECT_EQ(o.picture.size(), QSize(7, 5));
+    EXPECT_EQ(o.picture.pixel(3, 3), QColor(Qt::red).rgb());
+    EXPECT_EQ(o.shownSize, QSizeF(70, 50));
+    EXPECT_FALSE(o.isObject);
+    EXPECT_EQ(o.originalGroup, QByteArray("{\\pict\\pngblip 00}"));
 }
