@@ -4,9 +4,11 @@
 // the shared corpus; and always generated pages of 10 MB and 1 MB (the document
 // generator's rich edit style). Figures are printed, never asserted.
 #include "core/document/documentmodel.h"
+#include "core/richtext/linklookup.h"
 #include "core/richtext/pagecontent.h"
 #include "core/richtext/rtfreader.h"
 #include "core/richtext/rtfwriter.h"
+#include "core/richtext/textfind.h"
 #include "tool/generator.h"
 
 #include <QDir>
@@ -120,6 +122,29 @@ void plainOnly(benchmark::State &state, const QByteArray &rtf)
     setRate(state, rtf.size());
 }
 
+// A search that finds nothing walks the whole page: the worst case of find.
+void findMissing(benchmark::State &state, const QByteArray &rtf)
+{
+    QTextDocument doc;
+    kelp::richtext::readRtf(doc, rtf);
+    const QString what = QStringLiteral("見つからない語");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kelp::richtext::findText(doc, what, 0, -1, {true, false, false}));
+        benchmark::DoNotOptimize(kelp::richtext::findText(
+            doc, what, doc.characterCount() - 1, -1, {false, false, true}));
+    }
+    state.counters["chars"] = doc.characterCount();
+}
+
+// The link lookup that runs on every mouse move, at the end of the page.
+void linkAtEnd(benchmark::State &state, const QByteArray &rtf)
+{
+    QTextDocument doc;
+    kelp::richtext::readRtf(doc, rtf);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kelp::richtext::linkAt(doc, doc.characterCount() - 2).found);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +170,13 @@ int main(int argc, char **argv)
             plainOnly(s, *rtf);
         })->Unit(benchmark::kMillisecond);
     }
+    static const QByteArray page10MB = files.back().rtf;
+    benchmark::RegisterBenchmark("find-missing-word-10MB", [](benchmark::State &s) {
+        findMissing(s, page10MB);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("link-lookup-10MB", [](benchmark::State &s) {
+        linkAtEnd(s, page10MB);
+    })->Unit(benchmark::kMicrosecond);
     // The editor's budget: a 1 MB page loaded and written back, each under 100 ms.
     static const QByteArray page1MB = generatedPage(1024 * 1024);
     benchmark::RegisterBenchmark("load-1MB-page", [](benchmark::State &s) {
