@@ -170,8 +170,9 @@ void setNumbering(QTextCursor &cursor, NumberingKind kind, int start)
         QTextListFormat lf;
         lf.setStyle(styleOf(kind));
         lf.setProperty(ListStart, start);
-        // Qt would indent a list by its own step; the paragraph's left indent places it.
-        lf.setIndent(0);
+        // The first level, as the reader gives a page's one-level lists; the paragraph's
+        // left indent stays its own.
+        lf.setIndent(1);
         cursor.createList(lf);
     }
     cursor.endEditBlock();

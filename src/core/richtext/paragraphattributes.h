@@ -26,8 +26,8 @@ struct ParagraphAttributes
     bool operator!=(const ParagraphAttributes &o) const { return !(*this == o); }
 };
 
-// QTextDocument keeps margins in layout units of 1/96 inch; pages and the ruler speak
-// points.
+// Formats keep lengths in pixels at 96 dpi (twips / 15, as the reader stores them); pages
+// and the ruler speak points.
 inline constexpr qreal LayoutUnitsPerPoint = 96.0 / 72.0;
 
 ParagraphAttributes paragraphAttributes(const QTextBlock &block);
