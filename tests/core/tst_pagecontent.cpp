@@ -1,7 +1,12 @@
 #include "testutil.h"
 
+#include "core/richtext/embeddedobject.h"
+#include "core/richtext/linklookup.h"
 #include "core/richtext/pagecontent.h"
+#include "core/richtext/paragraphattributes.h"
 #include "core/richtext/rangetransfer.h"
+#include "core/richtext/textattributes.h"
+#include "core/richtext/textfind.h"
 #include "core/richtext/undolimit.h"
 
 #include <QTextCursor>
@@ -131,4 +136,44 @@ TEST(UndoLimit, KeepsTheLastHundredSteps)
     QTextCursor d(&doc);
     d.insertText(QStringLiteral("y"));
     EXPECT_EQ(limit.undoSteps(), 1);
+}
+
+// Every page of the corpus answers every operation, and the find positions select the
+// text they report, whatever the reader made of tables, pictures and fields.
+TEST(PageContent, CorpusPagesAnswerEveryOperation)
+{
+    const QDir corpus(kelptest::corpusPath("rtf"));
+    const QStringList files = corpus.entryList({"*.rtf"}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        QTextDocument doc;
+        loadPageBytes(doc, kelptest::readAll(corpus.filePath(name)));
+        const QString raw = doc.toRawText();
+        ASSERT_EQ(raw.size(), doc.characterCount() - 1) << name.toStdString();
+        const QString text = plainText(doc);
+        EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << name.toStdString();
+        EXPECT_GE(plainTextCp932(doc).size(), text.size()) << name.toStdString();
+
+        const int step = qMax(1, int(raw.size() / 50));
+        for (int p = 0; p < raw.size(); p += step) {
+            (void)charAttributesAt(doc, p);
+            (void)paragraphAttributes(doc.findBlock(p));
+            (void)objectAt(doc, p);
+            EXPECT_EQ(linkAt(doc, p).found, linkAt(QStringView(raw), p).found)
+                << name.toStdString() << " @" << p;
+            // A piece of the page is found where it first occurs, forward and backward.
+            const QString piece = raw.mid(p, 6);
+            if (piece.size() < 6 || piece.contains(QChar::ParagraphSeparator)
+                || piece.contains(QChar(0xFDD0)) || piece.contains(QChar(0xFDD1)))
+                continue;
+            const int expected = int(raw.indexOf(piece, 0, Qt::CaseInsensitive));
+            EXPECT_EQ(findText(doc, piece, 0, -1, {}), expected) << name.toStdString() << " @" << p;
+            EXPECT_EQ(findText(doc, piece, p, 6, {}), p) << name.toStdString() << " @" << p;
+            EXPECT_EQ(findText(doc, piece, p + 6, 6, {false, false, true}), p)
+                << name.toStdString() << " @" << p;
+        }
+        QTextCursor all(&doc);
+        all.select(QTextCursor::Document);
+        (void)selectionCharAttributes(all);
+    }
 }
