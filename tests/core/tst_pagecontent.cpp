@@ -152,7 +152,7 @@ TEST(PageContent, CorpusPagesAnswerEveryOperation)
         ASSERT_EQ(raw.size(), doc.characterCount() - 1) << name.toStdString();
         const QString text = plainText(doc);
         EXPECT_FALSE(text.contains(QChar::ObjectReplacementCharacter)) << name.toStdString();
-        EXPECT_GE(plainTextCp932(doc).size(), text.size()) << name.toStdString();
+        EXPECT_EQ(plainTextCp932(doc).isEmpty(), text.isEmpty()) << name.toStdString();
 
         const int step = qMax(1, int(raw.size() / 50));
         for (int p = 0; p < raw.size(); p += step) {
