@@ -10,11 +10,26 @@
 
 namespace {
 
+// The depth is carried along the walk: a line of full stops makes a deep chain, and
+// asking each node for its depth would cost the square of its length.
 QByteArray shape(const kelp::DocumentModel &m)
 {
     QByteArray out;
-    for (const kelp::TreeNode *n = m.firstNode(); n; n = m.nextNode(n))
-        out += QByteArray::number(n->depth()) + ' ' + n->data().caption + '\n';
+    int depth = 1;
+    for (const kelp::TreeNode *n = m.firstNode(); n;) {
+        out += QByteArray::number(depth) + ' ' + n->data().caption + '\n';
+        if (n->hasChildren()) {
+            n = n->firstChild();
+            ++depth;
+            continue;
+        }
+        while (n && !n->nextSibling()) {
+            n = n->parent();
+            --depth;
+        }
+        if (n)
+            n = n->nextSibling();
+    }
     return out;
 }
 
@@ -24,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace kelp;
     DocumentModel model;
-    importTextBytes(model, QByteArrayView(data, qsizetype(size)), nullptr, AttachMode::AddChildLast);
+    importTextBytes(
+        model, QByteArrayView(data, qsizetype(size)), nullptr, AttachMode::AddChildLast);
     DocumentModel back;
     if (!readDocumentText(back, documentText(model), nullptr, AttachMode::AddChildLast, false).ok)
         std::abort();

@@ -1,6 +1,7 @@
 #include "core/document/documentmodel.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
+#include "tool/nodewalk.h"
 
 #include <QElapsedTimer>
 
@@ -23,13 +24,13 @@ int runStat(const QStringList &args)
     int maxDepth = 0;
     qint64 contentBytes = 0;
     qint64 contentLines = 0;
-    for (const kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
+    forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
         ++nodes;
-        maxDepth = std::max(maxDepth, n->depth());
+        maxDepth = std::max(maxDepth, depth);
         contentLines += n->data().content.size();
         for (const QByteArray &line : n->data().content)
             contentBytes += line.size();
-    }
+    });
     printOut(QStringLiteral("nodes\t%1\nmax depth\t%2\ncontent lines\t%3\ncontent bytes\t%4\n"
                             "read ms\t%5\n")
                  .arg(nodes)

@@ -1,6 +1,7 @@
 #include "core/document/documentmodel.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
+#include "tool/nodewalk.h"
 
 namespace kelptool {
 
@@ -25,9 +26,9 @@ int runTree(const QStringList &args)
         return rc;
     const kelp::TreeNode *focused = model.focusedNode();
     QString out;
-    for (const kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
+    forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
         out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t")
-                   .arg(n->depth())
+                   .arg(depth)
                    .arg(n->data().imageIndex)
                    .arg(n->data().content.size())
                    .arg(n->isExpanded() ? 1 : 0)
@@ -38,7 +39,7 @@ int runTree(const QStringList &args)
             printOut(out);
             out.clear();
         }
-    }
+    });
     printOut(out);
     return Success;
 }

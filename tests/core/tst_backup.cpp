@@ -57,6 +57,23 @@ TEST(Backup, ThreeSavesKeepTwoEarlierVersionsUnderFreeNames)
     EXPECT_TRUE(kelptest::readAll(path).startsWith("<chapter>three\r\n"));
 }
 
+TEST(Backup, DocumentReachedThroughALinkKeepsItsOldContent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    const QString target = dir.filePath("real/doc.kpa");
+    const QString path = dir.filePath("doc.kpa");
+    ASSERT_TRUE(save(target, "one"));
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_TRUE(save(path, "two"));
+
+    const QString backup = dir.filePath("Backup/doc.kpa");
+    EXPECT_FALSE(QFileInfo(backup).isSymLink());
+    EXPECT_TRUE(kelptest::readAll(backup).startsWith("<chapter>one\r\n"));
+    EXPECT_TRUE(QFileInfo(path).isSymLink()); // the link stays, its target is the new version
+    EXPECT_TRUE(kelptest::readAll(target).startsWith("<chapter>two\r\n"));
+}
+
 TEST(Backup, NamesWithoutExtensionAndFailedSaves)
 {
     QTemporaryDir dir;

@@ -222,6 +222,7 @@ TEST_F(DocumentModelTest, CaptionEditRule)
         {QStringLiteral("abc\r\ndef"), "abc", true},
         {QStringLiteral("abc\ndef"), "abc", true}, // a lone LF would split the file's line too
         {QStringLiteral("x\ry"), "x", true},
+        {QStringLiteral("n") + QChar(0) + QStringLiteral("ul"), "n", true}, // a reader stops there
         {QString(), "", true},
         {QStringLiteral("日本"), kelptest::sjis("日本"), true},
         {QStringLiteral("caf\u00e9"), kelptest::sjis("日本"), false}, // refused, unchanged

@@ -2,6 +2,7 @@
 #include "treedump.h"
 
 #include "core/document/compression.h"
+#include "core/document/documentmessages.h"
 #include "core/document/documentprompts.h"
 #include "core/document/fileloader.h"
 
@@ -76,6 +77,10 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
     EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome, LoadOutcome::Declined);
     EXPECT_EQ(no.asked, (QStringList{"restoreTree", "readAsText bad.kpa"}));
     EXPECT_EQ(dumpTree(m1), QString("A\nB")); // what was read stays; no focus
+    EXPECT_EQ(messages::readAsTextQuestion(damaged),
+        damaged
+            + QStringLiteral("をkelpファイルとして読み込めませんでした。\r\n"
+                             "テキストファイルとして読み込んでみますか？"));
 
     ScriptedPrompts yes;
     yes.answerYes = true;
@@ -84,6 +89,15 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
     EXPECT_EQ(r.outcome, LoadOutcome::Loaded);
     EXPECT_TRUE(r.importedAsText);
     EXPECT_EQ(dumpTree(m2), QString("A\nB\n新規ノード {<chapter>A|<attribute>|<chapter>B}"));
+
+    // The text import goes to the same insertion point as the failed read: right after X.
+    DocumentModel m3;
+    TreeNode *x = m3.addChild(nullptr);
+    m3.setCaption(x, QStringLiteral("X"));
+    m3.setCaption(m3.addChild(nullptr), QStringLiteral("Y"));
+    ASSERT_EQ(loadFileIntoTree(m3, damaged, x, AttachMode::InsertAfter, yes).outcome,
+        LoadOutcome::Loaded);
+    EXPECT_EQ(dumpTree(m3), QString("X\n新規ノード {<chapter>A|<attribute>|<chapter>B}\nA\nB\nY"));
 
     // Not zlib at all, and a truncated stream.
     const QByteArray z = compressText(Document);

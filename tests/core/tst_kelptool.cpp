@@ -15,7 +15,9 @@ ToolRun kelptool(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(KELPTOOL_PATH), args);
-    p.waitForFinished(120000);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    p.waitForFinished();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }
@@ -73,6 +75,26 @@ TEST(Kelptool, TreeListsNodesInDocumentOrder)
     EXPECT_EQ(plain.out, QByteArray("1\t1\t2\t0\t1\tA\n2\t-1\t0\t0\t0\tB\n1\t-1\t0\t0\t0\tC\n"));
     const ToolRun restored = kelptool({"tree", "--restore-tree", kelptest::dataPath("abc.kpa")});
     EXPECT_EQ(restored.out, QByteArray("1\t1\t2\t1\t0\tA\n2\t-1\t0\t0\t1\tB\n1\t-1\t0\t0\t0\tC\n"));
+}
+
+TEST(Kelptool, DeepChainsAreListedInLinearTime)
+{
+    // 100,000 nested nodes: climbing to the top for each node's depth would take minutes.
+    QTemporaryDir dir;
+    const int depth = 100000;
+    QByteArray text;
+    for (int i = 0; i < depth; ++i)
+        text += "<chapter>n\r\n<attribute>-1,1,0\r\n<group>\r\n";
+    text += "<chapter>leaf\r\n<attribute>-1,1,1\r\n";
+    text += QByteArray("</group>\r\n").repeated(depth);
+    const QString path = dir.filePath("deep.kpa");
+    ASSERT_TRUE(kelptest::writeAll(path, text));
+
+    const ToolRun tree = kelptool({"tree", path});
+    EXPECT_EQ(tree.exitCode, 0);
+    EXPECT_TRUE(tree.out.endsWith("\n100001\t-1\t0\t0\t0\tleaf\n"));
+    const ToolRun stat = kelptool({"stat", path});
+    EXPECT_TRUE(stat.out.contains("max depth\t100001\n")) << stat.out.constData();
 }
 
 TEST(Kelptool, GenerateIsDeterministicAndLooksLikeRichEditPages)

@@ -40,7 +40,10 @@ TEST(KpaWriter, WritesTheExampleByteForByte)
 {
     DocumentModel m;
     buildAbc(m);
-    EXPECT_EQ(documentText(m), kelptest::readAll(kelptest::dataPath("abc.kpa")));
+    const QByteArray fixture = kelptest::readAll(kelptest::dataPath("abc.kpa"));
+    EXPECT_EQ(documentText(m), fixture);
+    EXPECT_EQ(readBack(fixture, true),
+        QString("A [1] {first line of A's page|second line of A's page} +\n  B *\nC"));
 
     DocumentModel empty;
     EXPECT_EQ(documentText(empty), QByteArray());
@@ -171,6 +174,17 @@ TEST(KpaReader, InsertionPoints)
         m.setFocusedNode(nullptr);
         EXPECT_EQ(dumpTree(m), r.tree) << int(r.mode);
     }
+
+    // Reading below a selected child still leaves the newly focused first node selected,
+    // alone, since nodes of different parents are never selected together.
+    DocumentModel m;
+    TreeNode *p = m.addChild(nullptr);
+    TreeNode *old = m.addChild(p);
+    m.setFocusedNode(old);
+    m.selectNode(old);
+    ASSERT_TRUE(readDocumentText(m, doc, old, AttachMode::AddChildLast, false).ok);
+    EXPECT_EQ(m.focusedNode(), p);
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {p});
 }
 
 TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
@@ -202,6 +216,47 @@ TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
     EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray>{"<chapters> is fine"}));
     // Pages in memory are not touched by writing.
     EXPECT_EQ(m.topLevelNode(0)->data().content, plainPage);
+}
+
+TEST(KpaFormat, BreaksAndNulsInsideRecordsCannotCorruptTheFile)
+{
+    // Records filled by other code than the readers may hold what no file line can: the
+    // writer must still produce a file that reads back as the same nodes.
+    struct Row
+    {
+        const char *name;
+        QByteArray caption;
+        QList<QByteArray> content;
+        QString tree;
+    };
+    const Row rows[] = {
+        {"caption with a line break", "cap\r\n<attribute>9", {}, "cap"},
+        {"caption with a NUL", QByteArray("ab\0cd", 5), {"x"}, "ab {x}"},
+        {"plain entry with breaks", "P", {"one\r\ntwo\rthree\nfour", "", "end\r\n"},
+            "P {one|two|three|four||end|}"},
+        {"NUL inside a page line", "N", {QByteArray("a\0b", 3)}, "N {ab}"},
+    };
+    for (const Row &r : rows) {
+        DocumentModel m;
+        TreeNode *n = m.addChild(nullptr);
+        n->data().caption = r.caption;
+        n->data().content = r.content;
+        m.setCaption(m.addChild(nullptr), QStringLiteral("next"));
+        ReadResult result;
+        EXPECT_EQ(readBack(documentText(m), false, &result), r.tree + QStringLiteral(" *\nnext"))
+            << r.name;
+        EXPECT_TRUE(result.ok) << r.name;
+    }
+
+    // A break that hides markup inside an entry: the pieces are made safe like any line.
+    DocumentModel m;
+    m.addChild(nullptr)->data().content = {"{\\rtf1 a\\par\r\n<group>\r\n<chapter>x}"};
+    DocumentModel back;
+    ASSERT_TRUE(
+        readDocumentText(back, documentText(m), nullptr, AttachMode::AddChildLast, false).ok);
+    ASSERT_EQ(back.nodeCount(), 1);
+    EXPECT_EQ(back.firstNode()->data().content,
+        (QList<QByteArray> {"{\\rtf1 a\\par", "\\'3cgroup>", "\\'3cchapter>x}"}));
 }
 
 TEST(KpaFormat, PlainPagesConvertedForSafetyKeepDoubleByteText)
@@ -283,6 +338,25 @@ TEST(KpaReader, HostileInputs)
     ASSERT_TRUE(readDocumentText(m, big, nullptr, AttachMode::AddChildLast, false).ok);
     ASSERT_EQ(m.firstNode()->data().content.size(), 1);
     EXPECT_EQ(m.firstNode()->data().content[0].size(), 200 * 1024 * 1024);
+}
+
+TEST(KpaFile, FilesWithoutASizeAreReadUpToTheLimit)
+{
+    QByteArray bytes;
+    QString error;
+    // A device that never ends.
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/dev/zero"), &bytes, &error, 3 << 20));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(bytes.isEmpty());
+    // A file that reports size 0 yet has content.
+    ASSERT_TRUE(readWholeFile(QStringLiteral("/proc/self/status"), &bytes, &error, 3 << 20));
+    EXPECT_TRUE(bytes.contains("Name:"));
+    // A regular file above the limit.
+    QTemporaryDir dir;
+    ASSERT_TRUE(kelptest::writeAll(dir.filePath("big.kpa"), QByteArray(4096, 'x')));
+    EXPECT_FALSE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4095));
+    EXPECT_TRUE(readWholeFile(dir.filePath("big.kpa"), &bytes, &error, 4096));
+    EXPECT_EQ(bytes.size(), 4096);
 }
 
 TEST(KpaReader, DeeplyNestedGroupsReadAndWriteWithoutRecursion)

@@ -56,6 +56,19 @@ TEST(TextImport, GoesBelowTheAnchorAndLeavesFocusAlone)
     EXPECT_EQ(m.caption(m.topLevelNode(0)->child(0)), QStringLiteral("H"));
 }
 
+TEST(TextImport, AbsurdlyDeepHeadingsFailInsteadOfMakingANodePerByte)
+{
+    // One 200 MB line of full stops would otherwise be 200 million nested nodes.
+    QByteArray text = ".A\r\nbody\r\n";
+    text.append(QByteArray(200 * 1024 * 1024, '.'));
+    DocumentModel m;
+    const ReadResult r = importTextBytes(m, text, nullptr, AttachMode::AddChildLast);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(dumpTree(m), QString("A {body}")); // what came before stays
+    EXPECT_EQ(r.nodesAdded, 1);
+}
+
 TEST(TextImport, UnreadableFileAddsNothing)
 {
     DocumentModel m;

@@ -34,7 +34,13 @@ QString makeBackup(const QString &path, bool enabled)
     if (!info.exists() || info.isDir())
         return QString();
 
-    const QByteArray source = QFile::encodeName(info.absoluteFilePath());
+    // A document reached through a symbolic link is saved into the link's target, so the
+    // backup must hold that file: a second link to the link would show the new version.
+    const QString sourcePath
+        = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (sourcePath.isEmpty())
+        return QString(); // a dangling link: nothing to keep
+    const QByteArray source = QFile::encodeName(sourcePath);
     bool linksWork = true;
     for (int n = 1; n < 100000; ++n) {
         const QString target = folder + QLatin1Char('/') + candidateName(info, n);
@@ -49,7 +55,7 @@ QString makeBackup(const QString &path, bool enabled)
         }
         if (QFileInfo::exists(target))
             continue;
-        if (QFile::copy(info.absoluteFilePath(), target))
+        if (QFile::copy(sourcePath, target))
             return target;
         if (!QFileInfo::exists(target))
             return QString(); // the copy itself failed

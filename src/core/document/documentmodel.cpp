@@ -550,10 +550,12 @@ bool DocumentModel::setCaption(TreeNode *node, const QString &text)
     if (!node)
         return false;
     // A caption is one line of the document file: anything from the first line break on
-    // would turn into markup or page lines, so it is cut there (a lone CR or LF too).
+    // would turn into markup or page lines, so it is cut there (a lone CR or LF too, and
+    // a NUL, at which a reader of the file would stop).
     qsizetype end = text.size();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() == 0) {
             end = i;
             break;
         }

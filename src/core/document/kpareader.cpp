@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kelp {
 namespace {
 
@@ -156,25 +158,49 @@ ReadResult Reader::run(QByteArrayView text)
     TreeNode *focus = (m_restoreTree && m_focusCandidate) ? m_focusCandidate : m_model.firstNode();
     m_model.setFocusedNode(focus);
     m_model.selectNode(focus);
+    // Nodes of different parents are never selected together; the focused node wins.
+    if (focus && !m_model.isSelected(focus))
+        m_model.selectOnly(focus);
     return m_result;
 }
 
 } // namespace
 
-bool readWholeFile(const QString &path, QByteArray *bytes, QString *error)
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *error, qsizetype maxBytes)
 {
+    bytes->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
         return false;
     }
-    const qint64 size = file.size();
-    if (size > DefaultMaxDocumentBytes) {
-        *error = QStringLiteral("the file is too large to open");
+    const QString tooLarge = QStringLiteral("the file is too large to open");
+    if (file.size() > maxBytes) {
+        *error = tooLarge;
         return false;
     }
-    *bytes = file.readAll();
+    if (!file.isSequential() && file.size() > 0) {
+        *bytes = file.readAll();
+    } else {
+        // A pipe or a device tells no size: read in pieces up to the limit.
+        constexpr qsizetype Piece = 1 << 20;
+        for (;;) {
+            const qsizetype before = bytes->size();
+            if (before > maxBytes) {
+                bytes->clear();
+                *error = tooLarge;
+                return false;
+            }
+            const qsizetype want = std::min(Piece, maxBytes + 1 - before);
+            bytes->resize(before + want);
+            const qint64 got = file.read(bytes->data() + before, want);
+            bytes->resize(before + std::max<qint64>(got, 0));
+            if (got <= 0)
+                break;
+        }
+    }
     if (file.error() != QFileDevice::NoError) {
+        bytes->clear();
         *error = file.errorString();
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/compression.h"
 #include "core/document/nodedata.h"
 
 #include <QByteArrayView>
@@ -28,7 +29,9 @@ ReadResult readDocumentText(DocumentModel &model, QByteArrayView text, TreeNode 
 ReadResult readDocument(DocumentModel &model, const QString &path, TreeNode *anchor,
                         AttachMode mode, bool restoreTree);
 
-// The whole content of a file; false with *error set when it cannot be read.
-bool readWholeFile(const QString &path, QByteArray *bytes, QString *error);
+// The whole content of a file; false with *error set when it cannot be read or holds
+// more than maxBytes (a pipe or a device may never end).
+bool readWholeFile(const QString &path, QByteArray *bytes, QString *error,
+    qsizetype maxBytes = DefaultMaxDocumentBytes);
 
 } // namespace kelp

@@ -18,7 +18,7 @@ void writeNode(DocumentSink &sink, const TreeNode *node, const TreeNode *focused
     const TreeNode *parent = node->parent();
     const bool parentExpanded = !parent || parent->isExpanded();
     sink.append("<chapter>");
-    sink.append(d.caption);
+    sink.append(captionLine(d.caption));
     sink.append(CrLf);
     sink.append("<attribute>");
     sink.append(QByteArray::number(d.imageIndex));

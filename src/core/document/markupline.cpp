@@ -2,6 +2,9 @@
 
 #include "core/system/cp932.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kelp {
 namespace {
 
@@ -10,6 +13,43 @@ const char HexDigits[] = "0123456789abcdef";
 bool isRtfPage(const QList<QByteArray> &content)
 {
     return !content.isEmpty() && content.constFirst().startsWith("{\\rtf");
+}
+
+bool holdsBreakOrNul(QByteArrayView line)
+{
+    const auto has
+        = [line](char c) { return std::memchr(line.data(), c, size_t(line.size())) != nullptr; };
+    return !line.isEmpty() && (has('\n') || has('\r') || has('\0'));
+}
+
+// The lines the reader would find in the entries once each is written with CR LF after
+// it: a break inside an entry (CR LF, lone CR, lone LF) starts a new line there.
+QList<QByteArray> asFileLines(const QList<QByteArray> &content)
+{
+    QList<QByteArray> lines;
+    lines.reserve(content.size());
+    for (const QByteArray &entry : content) {
+        if (!holdsBreakOrNul(entry)) {
+            lines.append(entry);
+            continue;
+        }
+        QByteArray entryText = entry;
+        entryText.replace(QByteArrayView("\0", 1), QByteArrayView());
+        QByteArray current;
+        for (qsizetype i = 0; i < entryText.size(); ++i) {
+            const char c = entryText[i];
+            if (c != '\r' && c != '\n') {
+                current.append(c);
+                continue;
+            }
+            if (c == '\r' && i + 1 < entryText.size() && entryText[i + 1] == '\n')
+                ++i;
+            lines.append(current);
+            current.clear();
+        }
+        lines.append(current);
+    }
+    return lines;
 }
 
 } // namespace
@@ -61,20 +101,23 @@ QList<QByteArray> plainLinesToRtf(const QList<QByteArray> &lines)
     return rtf;
 }
 
+QByteArrayView captionLine(QByteArrayView caption)
+{
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '\r' || caption[i] == '\n' || caption[i] == '\0')
+            return caption.first(i);
+    }
+    return caption;
+}
+
 QList<QByteArray> markupSafePage(const QList<QByteArray> &content)
 {
-    bool safe = true;
-    for (const QByteArray &line : content) {
-        if (isMarkupLine(line)) {
-            safe = false;
-            break;
-        }
-    }
-    if (safe)
-        return content;
-    if (!isRtfPage(content))
-        return plainLinesToRtf(content);
-    QList<QByteArray> lines = content;
+    const bool breaks = std::any_of(content.cbegin(), content.cend(), holdsBreakOrNul);
+    QList<QByteArray> lines = breaks ? asFileLines(content) : content;
+    if (std::none_of(lines.cbegin(), lines.cend(), isMarkupLine))
+        return lines;
+    if (!isRtfPage(lines))
+        return plainLinesToRtf(lines);
     for (QByteArray &line : lines) {
         if (isMarkupLine(line))
             line.replace(0, 1, QByteArrayLiteral("\\'3c"));

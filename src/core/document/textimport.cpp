@@ -4,13 +4,21 @@
 #include "core/document/linesplit.h"
 
 namespace kelp {
+namespace {
+
+// Every level a heading goes deeper creates a node, so one long line of full stops
+// would otherwise turn each byte of the file into a node. No outline is this deep; the
+// document reader handles trees of the same depth.
+constexpr qsizetype MaxHeadingLevel = 100000;
+
+} // namespace
 
 ReadResult importTextBytes(DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode)
 {
     ReadResult result;
     TreeNode *current = anchor;
     bool atAnchor = true; // `current` is still the insertion point
-    int previousLevel = 0;
+    qsizetype previousLevel = 0;
 
     const auto createAtCurrent = [&](bool asChild) {
         TreeNode *node = nullptr;
@@ -33,18 +41,23 @@ ReadResult importTextBytes(DocumentModel &model, QByteArrayView text, TreeNode *
             current->data().content.append(line.toByteArray());
             continue;
         }
-        int level = 0;
+        qsizetype level = 0;
         while (level < line.size() && line[level] == '.')
             ++level;
+        if (level > MaxHeadingLevel) {
+            result.ok = false;
+            result.error = QStringLiteral("a heading of level %1 is nested too deeply").arg(level);
+            return result;
+        }
         TreeNode *node = nullptr;
         if (level == previousLevel) {
             node = createAtCurrent(false);
         } else if (level < previousLevel) {
-            for (int i = level; i < previousLevel && current; ++i)
+            for (qsizetype i = level; i < previousLevel && current; ++i)
                 current = current->parent();
             node = createAtCurrent(false);
         } else {
-            for (int i = previousLevel; i < level; ++i)
+            for (qsizetype i = previousLevel; i < level; ++i)
                 node = createAtCurrent(true);
         }
         node->data().caption = line.sliced(level).toByteArray();
