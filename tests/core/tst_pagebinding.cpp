@@ -28,7 +28,8 @@ public:
     QString chooseSavePath(const SaveProposal &) override { return savePath; }
     void warnMissingDocument(const QString &path) override { errors << path; }
     void showError(const QString &message) override { errors << message; }
-    bool restoreTree() override { return true; }
+    bool restore = true;
+    bool restoreTree() override { return restore; }
     bool askReadAsText(const QString &, const QString &) override { return false; }
     void warnFileNotFound(const QString &path) override { errors << path; }
 };
@@ -195,5 +196,15 @@ TEST_F(PageBindingTest, SaveThenReopenGivesTheSameTreeAndPages)
         reopened.setFocusedNode(after[i]);
         EXPECT_EQ(plainText(editor2.document()), pages[i]) << i;
     }
+    EXPECT_FALSE(session2.isModified());
+
+    // Without the tree restored the first node takes the focus and shows its page, caret
+    // at the start.
+    prompts.restore = false;
+    ASSERT_TRUE(session2.openDocument(prompts.savePath));
+    EXPECT_EQ(reopened.focusedNode(), reopened.firstNode());
+    EXPECT_EQ(plainText(editor2.document()), pages[0]);
+    EXPECT_EQ(editor2.selectionStart(), 0);
+    EXPECT_EQ(editor2.selectionLength(), 0);
     EXPECT_FALSE(session2.isModified());
 }
