@@ -24,7 +24,24 @@ enum Property {
     // QTextCharFormat: the \fcharset of the run's font (int), so that the writer keeps a
     // face's character set and the \'xx decoding of foreign pages survives a round trip.
     FontCharset,
+    // QTextCharFormat: a raised (positive) or lowered (negative) baseline in half-points, as
+    // \up and \dn give it. The text is also shown shifted through setBaselineOffset (in
+    // percent of the font size, which cannot give the half-points back exactly).
+    BaselineShift,
 };
+
+// Units. Lengths in formats (QTextBlockFormat margins and text indent, tab positions,
+// QTextImageFormat width and height, table column widths) are pixels at 96 dpi: RTF twips
+// divided by 15. A writer gets the twips back exactly with qRound(value * 15). Font sizes
+// are points (\fs half-points / 2).
+//
+// Paragraphs. The \par that ends the last paragraph of a page closes it and opens no empty
+// one, as the rich edit control reads it: "a\par}" is one block "a", "a\par\par}" two
+// blocks "a" and "". A page break (\page, \pagebb, a form feed in the text) is
+// PageBreak_AlwaysBefore on the block that starts the new page.
+//
+// Symbol fonts (\fcharset2). Their bytes become U+F000 + byte, as Windows decodes them;
+// the writer turns them back into the same bytes for a font with charset 2.
 
 // Name prefix of the QTextDocument image resources that hold decoded pictures.
 inline constexpr char PictureResourceScheme[] = "kelp-pict";

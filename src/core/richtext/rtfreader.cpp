@@ -1,84 +1,71 @@
-// Interim reader: plain text only, so that the windows can be built against the entry
-// points while the full reader is written. Replaced by the real reader.
 #include "core/richtext/rtfreader.h"
 
-#include "core/system/cp932.h"
-
+#include <QSet>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include "core/richtext/rtfinterpreter.h"
 
 namespace kelp::richtext {
 
-static QString interimText(QByteArrayView rtf)
+namespace {
+
+void readInto(QTextDocument &doc, QByteArrayView rtf)
 {
-    QByteArray bytes;
-    QString out;
-    int depth = 0;
-    int skipDepth = -1;
-    auto flush = [&] {
-        out += cp932::toUnicode(bytes);
-        bytes.clear();
-    };
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (depth == skipDepth)
-                skipDepth = -1;
-            --depth;
-        } else if (c == '\\' && i + 1 < rtf.size()) {
-            const char n = rtf[i + 1];
-            if (n == '\'' && i + 3 < rtf.size()) {
-                if (skipDepth < 0)
-                    bytes.append(char(QByteArray(rtf.data() + i + 2, 2).toInt(nullptr, 16)));
-                i += 3;
+    // Loading a page is not an edit: recording undo steps would only cost time and memory.
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    RtfInterpreter(cursor, rtf).run();
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+}
+
+void copyImageResources(const QTextDocument &from, QTextDocument &to)
+{
+    QSet<QString> done;
+    for (QTextBlock b = from.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
                 continue;
-            }
-            if (n == '\\' || n == '{' || n == '}') {
-                if (skipDepth < 0)
-                    bytes.append(n);
-                ++i;
+            const QString name = f.toImageFormat().name();
+            if (done.contains(name))
                 continue;
-            }
-            qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
-                ++j;
-            const QByteArray word = QByteArray(rtf.data() + i + 1, j - i - 1);
-            while (j < rtf.size()
-                && (std::isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-'))
-                ++j;
-            if (j < rtf.size() && rtf[j] == ' ')
-                ++j;
-            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "pict"
-                || word == "info" || (n == '*'))
-                skipDepth = depth;
-            else if (skipDepth < 0 && (word == "par" || word == "line")) {
-                flush();
-                out += QLatin1Char('\n');
-            } else if (skipDepth < 0 && word == "tab") {
-                flush();
-                out += QLatin1Char('\t');
-            }
-            i = j - 1;
-        } else if (c != '\r' && c != '\n' && skipDepth < 0 && depth > 0) {
-            bytes.append(c);
+            done.insert(name);
+            const QUrl url(name);
+            to.addResource(QTextDocument::ImageResource, url,
+                from.resource(QTextDocument::ImageResource, url));
         }
     }
-    flush();
-    if (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return out;
 }
+
+} // namespace
 
 void readRtf(QTextDocument &doc, QByteArrayView rtf)
 {
-    doc.setPlainText(interimText(rtf));
+    readInto(doc, rtf);
 }
 
 void insertRtf(QTextCursor &cursor, QByteArrayView rtf)
 {
-    cursor.insertText(interimText(rtf));
+    QTextDocument *target = cursor.document();
+    if (!target)
+        return;
+    // Read aside, then insert as one fragment: one undo step, and the selection is
+    // replaced the way the editor replaces it.
+    QTextDocument scratch;
+    readInto(scratch, rtf);
+    copyImageResources(scratch, *target);
+    cursor.beginEditBlock();
+    cursor.insertFragment(QTextDocumentFragment(&scratch));
+    cursor.endEditBlock();
 }
 
 } // namespace kelp::richtext

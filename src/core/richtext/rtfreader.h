@@ -14,8 +14,9 @@ namespace kelp::richtext {
 // objects keep their original RTF group (see richtextformat.h) so the writer can give
 // them back unchanged.
 
-// Replaces the whole content of the document with the page. The document's undo history
-// is not touched; callers that need a fresh one clear it.
+// Replaces the whole content of the document with the page. Like QTextDocument::clear,
+// this empties the undo history; the undo/redo enabled state is left as it was. Decoded
+// pictures are added as image resources named "kelp-pict:<sha1 of the group>".
 void readRtf(QTextDocument &doc, QByteArrayView rtf);
 
 // Inserts the rich text at the cursor, replacing its selection, keeping its formatting;

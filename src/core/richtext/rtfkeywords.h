@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QByteArrayView>
+
+namespace kelp::richtext {
+
+// What the reader does with a control word. Words not in the table are ignored (or, after
+// "\*", skip their whole group).
+enum class RtfKeyKind : unsigned char {
+    Flag, // acts without a parameter
+    Toggle, // on, or off with a parameter of 0 ("\b0")
+    Value, // takes the parameter, or the default when there is none
+    Destination, // the group it starts holds something other than text
+    Symbol, // stands for one character
+};
+
+enum class RtfKey : unsigned short {
+    // Destinations
+    Rtf,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    Info,
+    SkipDest,
+    Pict,
+    ShpPict,
+    NonShpPict,
+    Object,
+    ObjData,
+    Result,
+    Field,
+    FieldInst,
+    FieldResult,
+    Pn,
+    PnText,
+    PnTextBefore,
+    PnTextAfter,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    ListText,
+    NestTableProps,
+    NoNestTables,
+    // Document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
+    Bin,
+    FontCharset,
+    Red,
+    Green,
+    Blue,
+    // Character
+    Plain,
+    Bold,
+    Italic,
+    Strike,
+    StrikeDouble,
+    Underline,
+    UnderlineDotted,
+    UnderlineDash,
+    UnderlineDashDot,
+    UnderlineDashDotDot,
+    UnderlineWave,
+    UnderlineNone,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Dn,
+    Font,
+    FontSize,
+    ColorFg,
+    ColorBg,
+    Highlight,
+    // Paragraph
+    Pard,
+    Par,
+    Line,
+    Tab,
+    Page,
+    Sect,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    TabStop,
+    TabBar,
+    TabRight,
+    TabCenter,
+    TabDecimal,
+    SpaceBefore,
+    SpaceAfter,
+    PageBreakBefore,
+    InTable,
+    Itap,
+    ListIndex,
+    ListLevelIndex,
+    Cell,
+    NestCell,
+    Row,
+    NestRow,
+    Trowd,
+    Cellx,
+    // Pictures
+    PngBlip,
+    JpegBlip,
+    DiBitmap,
+    WBitmap,
+    WMetafile,
+    EmfBlip,
+    MacPict,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    WbmBitsPixel,
+    WbmWidthBytes,
+    // Old-style numbering
+    PnLevel,
+    PnBullet,
+    PnBody,
+    PnDecimal,
+    PnLowerLetter,
+    PnUpperLetter,
+    PnLowerRoman,
+    PnUpperRoman,
+    PnStart,
+    PnFont,
+    PnIndent,
+    // List table
+    ListId,
+    LevelNfc,
+    LevelStartAt,
+    // Objects
+    ObjWidth,
+    ObjHeight,
+};
+
+struct RtfKeyword
+{
+    const char *name;
+    RtfKeyKind kind;
+    RtfKey key;
+    int defaultParam; // for values; for symbols the UTF-16 character
+};
+
+// The entry for a control word name, or nullptr when the reader does not know it.
+const RtfKeyword *findRtfKeyword(QByteArrayView name);
+
+} // namespace kelp::richtext

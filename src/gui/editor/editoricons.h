@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+class QPalette;
+
+namespace kelp::gui {
+
+// Toolbar images of the formatting commands, drawn rather than shipped as files.
+QIcon editorIcon(const QString &commandName);
+
+// The font colour button: a letter over a 4-pixel bar in the chosen colour, or an empty
+// framed bar while no colour is chosen.
+QIcon colorButtonIcon(const QColor &color, const QPalette &palette);
+
+} // namespace kelp::gui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/document/pageeditor.h"
+#include "gui/editor/editmarks.h"
+
+#include <QTextCharFormat>
+#include <QTextEdit>
+
+#include <memory>
+
+class QImage;
+
+namespace kelp::gui {
+
+// The page editor control: a rich text editor that paints layout marks over the page
+// (end of page, tabs, paragraph ends, line breaks, ideographic spaces), keeps at most 100
+// undo steps, and moves pages in and out as RTF bytes for the page binding.
+class TKelpRichEdit : public QTextEdit, public kelp::PageEditor
+{
+    Q_OBJECT
+
+public:
+    static constexpr int UndoLimit = 100;
+
+    explicit TKelpRichEdit(QWidget *parent = nullptr);
+    ~TKelpRichEdit() override;
+
+    TEditMarks &editMarks() { return *m_marks; }
+
+    // kelp::PageEditor
+    QByteArray pageRtf() const override;
+    void loadPage(const QByteArray &bytes) override;
+    void clearPage() override;
+    int selectionStart() const override;
+    int selectionLength() const override;
+    void setSelection(int start, int length) override;
+    bool isModified() const override;
+    void setModified(bool modified) override;
+    void clearUndoHistory() override;
+    void setUpdatesSuspended(bool suspended) override;
+
+    // Undo and redo within the last 100 steps; the history before them is out of reach.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    int undoSteps() const { return m_undoSteps; }
+    bool canPaste() const;
+
+    // Number of characters of the page (a paragraph end counts one).
+    int textLength() const;
+
+    // The attributes a cleared page starts with, and that new text gets.
+    void setDefaultCharFormat(const QTextCharFormat &format);
+    QTextCharFormat defaultCharFormat() const { return m_defaultFormat; }
+
+    // Tab typing: on, the Tab key types a tab; off, Tab moves the focus and Ctrl+Tab
+    // types the tab.
+    void setTabInput(bool on);
+    bool tabInput() const { return m_tabInput; }
+
+    // Left edge of the text area, in client pixels (the formatting rectangle's left).
+    void setEditRectLeft(int left);
+    int editRectLeft() const { return m_editRectLeft; }
+
+    // What the control shows on screen, marks included, into the image's rectangle.
+    void copyCanvas(QImage &image);
+
+signals:
+    // After every paint, marks included.
+    void painted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    void paintMarks();
+    void onUndoCommandAdded();
+    void selectLineAt(int y);
+
+    std::unique_ptr<TEditMarks> m_marks;
+    QTextCharFormat m_defaultFormat;
+    int m_undoSteps = 0;
+    bool m_tabInput = false;
+    int m_editRectLeft = 0;
+};
+
+} // namespace kelp::gui

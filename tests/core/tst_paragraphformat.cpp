@@ -1,0 +1,130 @@
+#include "core/editor/paragraphformat.h"
+#include "core/editor/rulerunits.h"
+#include "core/richtext/richtextformat.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+using namespace kelp::editor;
+
+namespace {
+
+constexpr double Dpi = 96;
+
+// A document of the given paragraphs; the cursor selects paragraphs [from, to].
+struct Page
+{
+    QTextDocument doc;
+    explicit Page(const QStringList &paragraphs) { doc.setPlainText(paragraphs.join('\n')); }
+    QTextCursor select(int from, int to)
+    {
+        QTextCursor c(&doc);
+        c.setPosition(doc.findBlockByNumber(from).position());
+        const QTextBlock last = doc.findBlockByNumber(to);
+        c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        return c;
+    }
+    ParagraphFormat para(int n) { return ParagraphFormat::of(doc.findBlockByNumber(n), Dpi); }
+    void setLeft(int n, double points)
+    {
+        QTextCursor c(doc.findBlockByNumber(n));
+        QTextBlockFormat f;
+        f.setLeftMargin(pointsToPixels(points, Dpi));
+        c.mergeBlockFormat(f);
+    }
+};
+
+} // namespace
+
+TEST(ParagraphFormat, NumberingKindsAndTheLeftIndentRule)
+{
+    struct Case
+    {
+        const char *name;
+        NumberingKind before;
+        double leftBefore;
+        NumberingKind set;
+        double leftAfter;
+    };
+    const Case cases[] = {
+        {"numbering from none at 0", NumberingKind::None, 0, NumberingKind::Arabic, 10},
+        {"bullet from none at 4", NumberingKind::None, 4, NumberingKind::Bullet, 10},
+        {"numbering keeps a larger indent", NumberingKind::None, 25, NumberingKind::Arabic, 25},
+        {"off drops a larger indent to 0", NumberingKind::Arabic, 25, NumberingKind::None, 0},
+        {"bullet replaces numbers", NumberingKind::Arabic, 10, NumberingKind::Bullet, 10},
+        {"numbers replace a bullet", NumberingKind::Bullet, 10, NumberingKind::Arabic, 10},
+        {"off from bullet", NumberingKind::Bullet, 10, NumberingKind::None, 0},
+    };
+    for (const Case &c : cases) {
+        Page page({"one", "two"});
+        if (c.before != NumberingKind::None)
+            setNumbering(page.select(0, 0), c.before, Dpi);
+        page.setLeft(0, c.leftBefore);
+        setNumbering(page.select(0, 0), c.set, Dpi);
+        const ParagraphFormat p = page.para(0);
+        EXPECT_EQ(p.numbering, c.set) << c.name;
+        EXPECT_NEAR(p.leftIndent, c.leftAfter, 1e-6) << c.name;
+        // The paragraph after it is not touched.
+        EXPECT_EQ(page.para(1).numbering, NumberingKind::None) << c.name;
+        EXPECT_NEAR(page.para(1).leftIndent, 0, 1e-6) << c.name;
+    }
+}
+
+TEST(ParagraphFormat, NumberingASelectionMakesOneListStartingAtOne)
+{
+    Page page({"a", "b", "c", "d"});
+    setNumbering(page.select(1, 3), NumberingKind::Arabic, Dpi);
+    EXPECT_EQ(page.para(0).numbering, NumberingKind::None);
+    const QTextList *list = page.doc.findBlockByNumber(1).textList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->format().intProperty(kelp::richtext::ListStart), 1);
+    EXPECT_EQ(list->itemText(page.doc.findBlockByNumber(3)), QString("3."));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NEAR(page.para(n).leftIndent, 10, 1e-6);
+
+    // The whole change is one undo step.
+    page.doc.undo();
+    for (int n = 0; n <= 3; ++n) {
+        EXPECT_EQ(page.para(n).numbering, NumberingKind::None);
+        EXPECT_NEAR(page.para(n).leftIndent, 0, 1e-6);
+    }
+}
+
+TEST(ParagraphFormat, IndentsAndTabsAreWholePoints)
+{
+    Page page({"x", "y"});
+    setIndents(page.select(0, 1), -14.4, 28.5, 3.6, Dpi);
+    for (int n = 0; n <= 1; ++n) {
+        const ParagraphFormat p = page.para(n);
+        EXPECT_NEAR(p.firstIndent, -14, 1e-6);
+        EXPECT_NEAR(p.leftIndent, 28, 1e-6); // 28.5 rounds to even
+        EXPECT_NEAR(p.rightIndent, 4, 1e-6);
+    }
+    setTabs(page.select(1, 1), {35.9, 72.2, 100.5}, Dpi);
+    EXPECT_TRUE(page.para(0).tabs.isEmpty());
+    const QList<double> tabs = page.para(1).tabs;
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_NEAR(tabs[0], 36, 1e-6);
+    EXPECT_NEAR(tabs[1], 72, 1e-6);
+    EXPECT_NEAR(tabs[2], 100, 1e-6);
+    setTabs(page.select(1, 1), {}, Dpi);
+    EXPECT_TRUE(page.para(1).tabs.isEmpty());
+}
+
+TEST(ParagraphFormat, AlignmentOfTheTouchedParagraphs)
+{
+    Page page({"a", "b", "c"});
+    setAlignment(page.select(0, 1), Qt::AlignHCenter);
+    EXPECT_EQ(page.para(0).alignment, Qt::AlignHCenter);
+    EXPECT_EQ(page.para(1).alignment, Qt::AlignHCenter);
+    EXPECT_EQ(page.para(2).alignment, Qt::AlignLeft);
+    setAlignment(page.select(1, 2), Qt::AlignRight);
+    EXPECT_EQ(page.para(0).alignment, Qt::AlignHCenter);
+    EXPECT_EQ(page.para(1).alignment, Qt::AlignRight);
+    EXPECT_EQ(page.para(2).alignment, Qt::AlignRight);
+}

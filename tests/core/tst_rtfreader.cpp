@@ -1,0 +1,405 @@
+#include "metafilebuilder.h"
+#include "rtfdescribe.h"
+#include "testutil.h"
+
+#include <QBuffer>
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+#include "core/richtext/richtextformat.h"
+#include "core/richtext/rtfreader.h"
+
+using namespace kelp;
+using kelptest::describe;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    QByteArray rtf;
+    QString expected; // see rtfdescribe.h
+};
+
+QString read(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    richtext::readRtf(doc, rtf);
+    return describe(doc);
+}
+
+void runCases(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(read(c.rtf), c.expected) << c.name << "\n  " << c.rtf.constData();
+}
+
+// A font table with a Japanese face (its name in CP932) as font 0 and Arial as font 1.
+const QByteArray kJapaneseHeader
+    = QByteArray("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 ")
+    + kelptest::sjis("ＭＳ ゴシック") + ";}{\\f1\\fswiss\\fcharset0 Arial;}}";
+
+QList<QTextImageFormat> images(const QTextDocument &doc)
+{
+    QList<QTextImageFormat> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << it.fragment().charFormat().toImageFormat();
+    return out;
+}
+
+QImage resourceImage(const QTextDocument &doc, const QTextImageFormat &f)
+{
+    return doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+}
+
+QByteArray pngBytes(const QImage &image)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return b.data();
+}
+
+QImage twoByTwo()
+{
+    QImage i(2, 2, QImage::Format_RGB32);
+    i.setPixel(0, 0, qRgb(255, 0, 0));
+    i.setPixel(1, 0, qRgb(0, 255, 0));
+    i.setPixel(0, 1, qRgb(0, 0, 255));
+    i.setPixel(1, 1, qRgb(255, 255, 255));
+    return i;
+}
+
+const QByteArray kTwoByTwoDib
+    = kelptest::packedDib(2, 2, {Qt::red, Qt::green, Qt::blue, Qt::white});
+
+} // namespace
+
+TEST(RtfReader, TextAndCodePages)
+{
+    runCases({
+        {"plain text", "{\\rtf1\\ansi hello world}", "«hello world»"},
+        {"CP932 bytes in a charset 128 font, face name decoded",
+            kJapaneseHeader + "\\f0\\fs20 \\'82\\'a0\\'82\\'a2}",
+            "«あい»f=ＭＳ ゴシック cs=128 fs=10"},
+        {"charset 0 font in a CP932 document reads 1252",
+            kJapaneseHeader + "\\f1 caf\\'e9 \\'93q\\'94}", "«café “q”»f=Arial cs=0"},
+        {"no font: \\ansicpg decides", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "«Аб»"},
+        {"raw CP932 bytes, not escaped", kJapaneseHeader + kelptest::sjis("日漢") + "}",
+            "«日漢»f=ＭＳ ゴシック cs=128"},
+        {"GB2312 font", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset134 SimSun;}}\\f0 \\'d6\\'d0}",
+            "«中»f=SimSun cs=134"},
+        {"\\u with one fallback byte", "{\\rtf1\\uc1 \\u12354?\\u-3913?x}", "«あ\uF0B7x»"},
+        {"\\uc2 skips a double-byte fallback", "{\\rtf1\\uc2\\u12354\\'82\\'a0z}", "«あz»"},
+        {"\\uc0 skips nothing", "{\\rtf1\\uc0\\u12354 a}", "«あa»"},
+        {"\\uc is kept per group", "{\\rtf1{\\uc2\\u12354 xy}\\u12356 zw}", "«あいw»"},
+        {"surrogate pair from negative values", "{\\rtf1\\u-10179?\\u-8694?}",
+            QString::fromUtf8("«😊»")},
+        {"escapes and special characters",
+            "{\\rtf1 a\\{b\\}c\\\\d\\~e\\emdash "
+            "f\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
+            QString::fromUtf8("«a{b}c\\d\u00A0e—f–•‘’“”»")},
+        {"line and tab", "{\\rtf1 a\\line b\\tab c}", "«a|b\tc»"},
+        {"line ends in the source mean nothing", "{\\rtf1 ab\r\ncd\ne}", "«abcde»"},
+        {"symbol font bytes map to the private area",
+            "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 \\'b7}", "«\uF0B7»f=Symbol cs=2"},
+    });
+}
+
+TEST(RtfReader, CharacterFormats)
+{
+    runCases({
+        {"toggles and groups restoring them",
+            "{\\rtf1 a{\\b b\\b0 c}{\\i i}{\\ul u\\ulnone n}{\\strike s}d}",
+            "«a»«b»b«c»«i»i«u»u«n»«s»s«d»"},
+        {"underline kinds", "{\\rtf1{\\uld d}{\\ulwave w}{\\uldb x}}", "«d»ud«w»uw«x»u"},
+        {"super, sub, nosupersub, up and dn",
+            "{\\rtf1 x{\\super 2}{\\sub 3}\\super a\\nosupersub b\\up6 c\\dn4 d}",
+            "«x»«2»sup«3»sub«a»sup«b»«c»up=6«d»up=-4"},
+        {"sizes in half points, \\plain goes back to the default font",
+            kJapaneseHeader + "\\f1\\fs32\\b big\\plain\\fs18 small}",
+            "«big»b f=Arial cs=0 fs=16«small»f=ＭＳ ゴシック cs=128 fs=9"},
+        {"colour table: automatic entry, \\cf, \\cb, \\highlight",
+            "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\cf1 r\\cf0 a"
+            "{\\highlight2 h}{\\cb1 c}\\cf9 x}",
+            "«r»fg=ff0000«a»«h»bg=0000ff«c»bg=ff0000«x»"},
+    });
+}
+
+TEST(RtfReader, Paragraphs)
+{
+    runCases({
+        {"the last \\par opens no empty paragraph", "{\\rtf1 a\\par b\\par}", "«a» / «b»"},
+        {"two \\par at the end leave one empty paragraph", "{\\rtf1 a\\par\\par}", "«a» / "},
+        {"text after the last \\par", "{\\rtf1 a\\par b}", "«a» / «b»"},
+        {"backslash before a line end is a paragraph mark", "{\\rtf1 a\\\r\nb}", "«a» / «b»"},
+        {"alignment and indents in twips, kept until \\pard",
+            "{\\rtf1\\pard\\qc c\\par\\qr\\li720\\ri360\\fi-360 r\\par\\pard\\qj j\\par}",
+            "{qc}«c» / {qr li=720 ri=360 fi=-360}«r» / {qj}«j»"},
+        {"tab stops with their kinds, spacing",
+            "{\\rtf1\\pard\\tx720\\tqr\\tx2880\\tqc\\tx4000\\sb120\\sa60 t\\par}",
+            "{sb=120 sa=60 tabs=720,2880r,4000c}«t»"},
+        {"a paragraph's format is the one in force at its \\par", "{\\rtf1\\pard a\\qc\\par b}",
+            "{qc}«a» / «b»"},
+        {"page breaks: \\page, \\pagebb and a form feed",
+            "{\\rtf1 a\\page b\\par\\pagebb c\\par\\pard d\\'0ce\fg}",
+            "«a» / {pb}«b» / {pb}«c» / «d» / {pb}«e» / {pb}«g»"},
+        {"paragraph mark takes the last character format", "{\\rtf1 a\\par\\fs40\\par}", "«a» / "},
+    });
+}
+
+TEST(RtfReader, SkippedAndUnknownGroups)
+{
+    runCases({
+        {"\\* with an unknown word skips the group, nested groups too",
+            "{\\rtf1 a{\\*\\unknown x{y}z}b}", "«ab»"},
+        {"known skipped destinations",
+            "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s1 H;}}{\\*\\generator G;}"
+            "{\\header h}{\\footnote f}{\\pntext\\'b7\\tab}t}",
+            "«t»"},
+        {"unknown word without \\* keeps its text", "{\\rtf1 a{\\foo b}c}", "«abc»"},
+        {"\\bin data is stepped over, also in a skipped group",
+            "{\\rtf1 a{\\*\\x\\bin3 }{}}b\\bin2 {}c}", "«abc»"},
+        {"text after the document's group is not read", "{\\rtf1 a}b", "«a»"},
+        {"fields keep their result and the instruction",
+            "{\\rtf1 x{\\field{\\*\\fldinst{ HYPERLINK \"http://e.org/\" }}{\\fldrslt{\\ul "
+            "link}}}y}",
+            "«x»«link»u fld=HYPERLINK \"http://e.org/\"«y»"},
+        {"field result inherits and \\plain keeps the field",
+            "{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt\\b 1\\plain 2}}}",
+            "«1»b fld=PAGE«2»fld=PAGE"},
+    });
+}
+
+TEST(RtfReader, Lists)
+{
+    runCases({
+        {"rich edit bullets (\\pn, \\pntext skipped)",
+            "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}\\pard{\\pntext\\f1\\'B7\\tab}"
+            "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li360 one\\par"
+            "{\\pntext\\f1\\'B7\\tab}two\\par\\pard three\\par}",
+            "{li=360 fi=-360 list=disc@1}«one»f=A / {li=360 fi=-360 list=disc@1}«two»f=A / "
+            "«three»f=A"},
+        {"rich edit numbering with start and suffix",
+            "{\\rtf1\\pard{\\pntext 3)\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart3\\pndec"
+            "{\\pntxta)}}a\\par{\\pntext 4)\\tab}b\\par}",
+            "{list=decimal:3:()())@1}«a» / {list=decimal:3:()())@1}«b»"},
+        {"letters and roman numerals, a new list after a break",
+            "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta.}}a\\par\\pard x\\par"
+            "\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart2{\\pntxtb(}{\\pntxta)}}b\\par}",
+            "{list=alpha:1:()(.)@1}«a» / «x» / {list=ROMAN:2:(()())@1}«b»"},
+        {"list table with levels and overrides",
+            "{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat5"
+            "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc23"
+            "{\\leveltext\\'01o;}}\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7"
+            "\\listoverridecount0\\ls1}}"
+            "\\pard\\ls1{\\listtext 5.\\tab}a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard d\\par}",
+            "{list=decimal:5:()(.)@1}«a» / {list=circle@2}«b» / {list=decimal:5:()(.)@1}«c» / "
+            "«d»"},
+    });
+}
+
+TEST(RtfReader, ListMembership)
+{
+    // Numbering continues through the items of one list: the three decimal items share a
+    // QTextList, the bullet at level 2 has its own.
+    QTextDocument doc;
+    richtext::readRtf(doc,
+        "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc23}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+        "\\pard\\ls1 a\\par b\\par\\ilvl1 c\\par\\ilvl0 d\\par}");
+    const QTextBlock a = doc.findBlockByNumber(0);
+    ASSERT_TRUE(a.textList());
+    EXPECT_EQ(a.textList(), doc.findBlockByNumber(1).textList());
+    EXPECT_EQ(a.textList(), doc.findBlockByNumber(3).textList());
+    EXPECT_NE(a.textList(), doc.findBlockByNumber(2).textList());
+    EXPECT_EQ(a.textList()->itemNumber(doc.findBlockByNumber(3)), 2);
+}
+
+TEST(RtfReader, Tables)
+{
+    runCases({
+        {"two rows",
+            "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\b d\\b0\\cell\\row\\pard y\\par}",
+            "«x» / [«a» | «b» // «c» | «d»b] / «y»"},
+        {"the insert-table fragment: empty cells, no closing brace",
+            "{\\rtf1\r\n\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell"
+            "\\row\r\n"
+            "\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\r\n",
+            " / [ |  //  | ] / "},
+        {"paragraphs inside a cell, formats per cell paragraph",
+            "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
+            " / [{qc}«a» / {qc}«b»] / «z»"},
+        {"a row with more cells than the first adds columns",
+            "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
+            "b\\cell"
+            " c\\cell\\row}",
+            " / [«a» |  // «b» | «c»] / "},
+        {"nested table (\\itap 2)",
+            "{\\rtf1\\trowd\\cellx4000\\pard\\intbl o\\par\\pard\\intbl\\itap2 i\\nestcell"
+            "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\row}",
+            " / [«o» / [«i»] / «p»] / "},
+    });
+}
+
+TEST(RtfReader, InsertKeepsFormattingAndIsOneUndoStep)
+{
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("AB"));
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    richtext::insertRtf(c, "{\\rtf1{\\b x}y}");
+    EXPECT_EQ(describe(doc), QStringLiteral("«A»«x»b«y»«B»"));
+    EXPECT_EQ(c.position(), 3);
+    doc.undo();
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("AB"));
+}
+
+TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
+{
+    using namespace kelptest;
+    const QByteArray png = pngBytes(twoByTwo()).toHex();
+    const QByteArray wmf
+        = QByteArray(wmfHeader(false) + wmfStretchDib(kTwoByTwoDib, 0, 0, 2, 2) + wmfEof()).toHex();
+    const QByteArray emf = emfWithStretchDiBits(kTwoByTwoDib, 0, 0, 2, 2).toHex();
+    struct Pict
+    {
+        const char *name;
+        QByteArray group;
+        QSize size; // pixels at 96 dpi
+    };
+    const std::vector<Pict> picts = {
+        {"png, goal size in twips",
+            "{\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal150 " + png + "}", {20, 10}},
+        {"png, goal size scaled",
+            "{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex200\\picscaley50\r\n" + png + "}",
+            {40, 5}},
+        {"png without a size: its pixels", "{\\pict\\pngblip " + png + "}", {2, 2}},
+        {"wmetafile8 wrapping a DIB, size in 0.01 mm",
+            "{\\pict\\wmetafile8\\picw2646\\pich1323 " + wmf + "}", {100, 50}},
+        {"emfblip", "{\\pict\\emfblip\\picwgoal1500\\pichgoal1500 " + emf + "}", {100, 100}},
+        {"dibitmap", "{\\pict\\dibitmap0\\picw2\\pich2 " + kTwoByTwoDib.toHex() + "}", {2, 2}},
+        {"binary data",
+            "{\\pict\\dibitmap0\\bin" + QByteArray::number(kTwoByTwoDib.size()) + " " + kTwoByTwoDib
+                + "}",
+            {2, 2}},
+        {"png with an odd last hex digit", "{\\pict\\pngblip " + png + "a}", {2, 2}},
+    };
+    for (const Pict &p : picts) {
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 a" + p.group + "b}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1) << p.name;
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb")) << p.name;
+        EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), p.size) << p.name;
+        EXPECT_TRUE(imgs[0].name().startsWith(QLatin1String("kelp-pict:"))) << p.name;
+        EXPECT_EQ(imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), p.group)
+            << p.name;
+        const QImage shown = resourceImage(doc, imgs[0]);
+        ASSERT_EQ(shown.size(), QSize(2, 2)) << p.name;
+        EXPECT_EQ(QColor(shown.pixel(0, 0)), QColor(Qt::red)) << p.name;
+        EXPECT_EQ(QColor(shown.pixel(0, 1)), QColor(Qt::blue)) << p.name;
+    }
+}
+
+TEST(RtfReader, PictureWrappersAndObjects)
+{
+    const QByteArray png = pngBytes(twoByTwo()).toHex();
+    const QByteArray shp = "{\\*\\shppict{\\pict\\pngblip " + png + "}}";
+    const QByteArray nonshp = "{\\nonshppict{\\pict\\wmetafile8\\picw10\\pich10 0100090000}}";
+    {
+        // Word's pair: the shape picture is shown, the fallback is kept with its bytes.
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 " + shp + "\r\n" + nonshp + "x}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("\uFFFCx"));
+        EXPECT_EQ(
+            imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), shp + "\r\n" + nonshp);
+    }
+    {
+        // A lone \nonshppict is all there is to show.
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 x" + nonshp + "}"));
+        EXPECT_EQ(images(doc).size(), 1);
+    }
+    {
+        const QByteArray object
+            = "{\\object\\objemb\\objw600\\objh300{\\*\\objclass Paint.Picture}"
+              "{\\*\\objdata 0105000002000000}{\\result{\\pict\\pngblip\\picwgoal600\\pichgoal300 "
+            + png + "}}}";
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 a" + object + "b}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb"));
+        EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
+        EXPECT_EQ(resourceImage(doc, imgs[0]).size(), QSize(2, 2));
+        EXPECT_EQ(qRound(imgs[0].width()), 40);
+    }
+    {
+        // An object without a result picture still has its place and its bytes.
+        const QByteArray object = "{\\object\\objemb\\objw600\\objh300{\\*\\objdata 01050000}}";
+        QTextDocument doc;
+        richtext::readRtf(doc, QByteArray("{\\rtf1 " + object + "}"));
+        const auto imgs = images(doc);
+        ASSERT_EQ(imgs.size(), 1);
+        EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
+        EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), QSize(40, 20));
+    }
+}
+
+TEST(RtfReader, HostileInputGivesWhatCanBeRead)
+{
+    runCases({
+        {"stray closing braces before and after", "}}{\\rtf1 a}}}} b", "«a»"},
+        {"groups never closed", "{\\rtf1 {{{\\b a", "«a»b"},
+        {"backslash at the very end", "{\\rtf1 a\\", "«a»"},
+        {"\\' at the end and with bad digits", "{\\rtf1 a\\'zz\\'4", "«azz»"},
+        {"\\bin longer than the data", "{\\rtf1 a\\bin999999999 xyz", "«a»"},
+        {"\\bin in a picture longer than the data", "{\\rtf1 a{\\pict\\pngblip\\bin2147483647 xyz",
+            "«a»<img 32x32>"},
+        {"negative \\bin", "{\\rtf1 a\\bin-5 b}", "«ab»"},
+        {"absurd numbers are bounded", "{\\rtf1\\fs99999999999999\\uc999999999\\u-99999999 x y}",
+            "«\uFFFD»fs=1638"},
+        {"hex picture with no data", "{\\rtf1{\\pict\\pngblip\\picw100000000\\pich100000000}}",
+            "<img 1048576x1048576>"},
+    });
+    // Table nesting is capped at 16 levels.
+    EXPECT_EQ(read("{\\rtf1\\intbl\\itap100000 x\\nestcell}").count(QLatin1Char('[')), 16);
+}
+
+TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
+{
+    // 100,000 nested groups: no recursion, the state stack is capped, text is still read,
+    // and formats set deep inside are undone when the groups close.
+    const int depth = 100000;
+    QByteArray deep = "{\\rtf1 a";
+    for (int i = 0; i < depth; ++i)
+        deep += i % 3 == 0 ? "{\\b " : "{";
+    deep += "x";
+    for (int i = 0; i < depth; ++i)
+        deep += "}";
+    deep += "z";
+    EXPECT_EQ(read(deep), QStringLiteral("«a»«x»b«z»"));
+
+    // Deep destinations past the cap are skipped, not misread as text.
+    QByteArray deepPict = "{\\rtf1 a" + QByteArray(2000, '{') + "{\\pict\\pngblip 00}{\\*\\x y}"
+        + QByteArray(2000, '}') + "b}";
+    EXPECT_EQ(read(deepPict), QStringLiteral("«ab»"));
+
+    // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
+    QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";
+    for (int i = 0; i < 100000; ++i)
+        big += "plain {\\b bold} \\'82\\'a0 ";
+    big += "\\par{\\pict\\pngblip " + QByteArray(4 << 20, 'a') + "}}";
+    QTextDocument doc;
+    richtext::readRtf(doc, big);
+    EXPECT_EQ(doc.blockCount(), 2);
+    EXPECT_EQ(doc.characterCount(), 100000 * 13 + 1 + 1 + 1);
+}
