@@ -53,6 +53,28 @@ TEST(PageContent, PlainTextOfParagraphsPicturesTablesAndBreaks)
     EXPECT_EQ(plainText(empty), QStringLiteral("\r\n"));
 }
 
+// A table inside a cell is written as a table too, its rows inside the outer cell.
+TEST(PageContent, PlainTextOfNestedTables)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTable *outer = c.insertTable(1, 2);
+    c = outer->cellAt(0, 0).firstCursorPosition();
+    c.insertText(QStringLiteral("x"));
+    c.insertBlock();
+    QTextTable *inner = c.insertTable(2, 2);
+    const char *texts[] = {"n1", "n2", "m1", "m2"};
+    for (int i = 0; i < 4; ++i)
+        inner->cellAt(i / 2, i % 2).firstCursorPosition().insertText(QString::fromLatin1(texts[i]));
+    outer->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("y"));
+
+    const QString text = plainText(doc);
+    // (Qt keeps an empty paragraph before and after each table.)
+    EXPECT_TRUE(text.contains(QStringLiteral("x\r\n\r\nn1\tn2\t\r\nm1\tm2\t\r\n\ty\t")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("n1")), 1);
+}
+
 TEST(PageContent, LoadPlainBytesAndRtf)
 {
     struct Row

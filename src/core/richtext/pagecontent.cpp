@@ -39,7 +39,7 @@ void appendBlockText(QString &out, const QTextBlock &block)
     out += QStringView(text).sliced(done);
 }
 
-void appendFrame(QString &out, const QTextFrame *frame, bool &first);
+void appendChild(QString &out, const QTextFrame *frame, bool &first);
 
 // Cells end with a tab, rows with a line end; paragraphs inside one cell are separated by
 // line ends like any others.
@@ -57,7 +57,7 @@ void appendTable(QString &out, const QTextTable *table, bool &first)
             bool firstInCell = true;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 if (QTextFrame *inner = it.currentFrame()) {
-                    appendFrame(out, inner, firstInCell);
+                    appendChild(out, inner, firstInCell);
                 } else {
                     if (!firstInCell)
                         out += LineEnd;
@@ -74,10 +74,7 @@ void appendFrame(QString &out, const QTextFrame *frame, bool &first)
 {
     for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame *child = it.currentFrame()) {
-            if (const auto *table = qobject_cast<const QTextTable *>(child))
-                appendTable(out, table, first);
-            else
-                appendFrame(out, child, first);
+            appendChild(out, child, first);
         } else {
             if (!first)
                 out += LineEnd;
@@ -85,6 +82,14 @@ void appendFrame(QString &out, const QTextFrame *frame, bool &first)
             appendBlockText(out, it.currentBlock());
         }
     }
+}
+
+void appendChild(QString &out, const QTextFrame *frame, bool &first)
+{
+    if (const auto *table = qobject_cast<const QTextTable *>(frame))
+        appendTable(out, table, first);
+    else
+        appendFrame(out, frame, first);
 }
 
 // Lines split at CR LF, lone CR or lone LF, joined with the document's own separator.
