@@ -404,12 +404,19 @@ TEST(RtfWriter, OriginalPictureAndObjectGroupsComeBack)
         QByteArray objectGroup;
         QSizeF shown; // document units; empty for "not set"
         QByteArray written;
+        QSizeF readAt = {}; // the size the reader gave the picture, when given
     };
     const QByteArray wmf
         = "{\\pict\\wmetafile8\\picw100\\pich100\\picwgoal1500\\pichgoal750 \r\n0102ab\r\n}";
     const Row rows[] = {
         {"same size", wmf, {}, QSizeF(100, 50), wmf},
         {"size not set", wmf, {}, QSizeF(), wmf},
+        // The size the reader gave it decides, whatever the group says.
+        {"same size as read", wmf, {}, QSizeF(33, 17), wmf, QSizeF(33, 17)},
+        {"resized since read", wmf, {}, QSizeF(100, 50),
+            "{\\pict\\picscalex100\\picscaley100\\picwgoal1500\\pichgoal750\\wmetafile8\\picw100"
+            "\\pich100 \r\n0102ab\r\n}",
+            QSizeF(33, 17)},
         {"resized", wmf, {}, QSizeF(200, 40),
             "{\\pict\\picscalex100\\picscaley100\\picwgoal3000\\pichgoal600\\wmetafile8\\picw100"
             "\\pich100 "
@@ -444,6 +451,8 @@ TEST(RtfWriter, OriginalPictureAndObjectGroupsComeBack)
             f.setWidth(row.shown.width());
             f.setHeight(row.shown.height());
         }
+        if (!row.readAt.isEmpty())
+            f.setProperty(OriginalPictureSize, row.readAt);
         c.insertImage(f);
         const QByteArray rtf = writeRtf(doc);
         const qsizetype at = rtf.indexOf("{\\", rtf.indexOf("\\viewkind4"));

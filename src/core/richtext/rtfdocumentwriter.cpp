@@ -704,11 +704,21 @@ void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
         shown = QSize(twips(format.width()), twips(format.height()));
     const QByteArray original = format.property(OriginalPictureGroup).toByteArray();
     if (!original.isEmpty()) {
-        const QSize natural = RtfPictureGroup::displayTwips(original);
-        // A size within a pixel of the original one is the original size read back.
-        if (shown.isEmpty() || natural.isEmpty()
-            || (qAbs(shown.width() - natural.width()) <= 15
-                && qAbs(shown.height() - natural.height()) <= 15))
+        bool unchanged = shown.isEmpty();
+        const QVariant readSize = format.property(OriginalPictureSize);
+        if (!unchanged && readSize.isValid()) {
+            const QSizeF r = readSize.toSizeF();
+            unchanged = qAbs(format.width() - r.width()) < 0.5
+                && qAbs(format.height() - r.height()) < 0.5;
+        } else if (!unchanged) {
+            // Without the size it was read at, a size within a pixel of what the group
+            // says is taken as unchanged.
+            const QSize natural = RtfPictureGroup::displayTwips(original);
+            unchanged = natural.isEmpty()
+                || (qAbs(shown.width() - natural.width()) <= 15
+                    && qAbs(shown.height() - natural.height()) <= 15);
+        }
+        if (unchanged)
             RtfPictureGroup::appendOriginal(m_out, original);
         else
             RtfPictureGroup::appendOriginal(m_out, RtfPictureGroup::resized(original, shown));
