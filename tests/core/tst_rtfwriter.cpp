@@ -543,3 +543,15 @@ TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
     // The escaped "<" is still the text's "<".
     EXPECT_TRUE(pages[0].contains("\\par\r\n\\'3cchapter>x\\par\r\n")) << pages[0].constData();
 }
+
+TEST(RtfWriter, LongParagraphIsOneLine)
+{
+    // Longer than the pieces text is encoded in, with a delimiter owed at the start.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QString::fromUtf8("a日").repeated(100001), face(Gothic));
+    const QList<QByteArray> body = bodyOf(writeRtf(doc));
+    ASSERT_EQ(body.size(), 1);
+    EXPECT_EQ(body[0],
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 " + QByteArray("a\\'93\\'fa").repeated(100001) + "\\par");
+}

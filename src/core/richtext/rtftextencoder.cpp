@@ -147,6 +147,18 @@ int RtfTextEncoder::encode(char16_t unit, CodePage codePage, char bytes[2])
 void RtfTextEncoder::appendText(
     QByteArray &out, QStringView text, CodePage codePage, bool &needDelimiter)
 {
+    // Long text in pieces, so that the room made for the longest form stays small.
+    constexpr qsizetype Piece = 1 << 16;
+    while (text.size() > Piece) {
+        appendPiece(out, text.first(Piece), codePage, needDelimiter);
+        text = text.sliced(Piece);
+    }
+    appendPiece(out, text, codePage, needDelimiter);
+}
+
+void RtfTextEncoder::appendPiece(
+    QByteArray &out, QStringView text, CodePage codePage, bool &needDelimiter)
+{
     // Written through a raw pointer into room for the longest form of every unit
     // ("\u-12345?" or two \'xx), then cut to what was used.
     const qsizetype start = out.size();

@@ -31,6 +31,10 @@ public:
     // The bytes of one character in the code page, or 0 bytes when it has none; only codes
     // that decode back to the same character count.
     static int encode(char16_t unit, CodePage codePage, char bytes[2]);
+
+private:
+    static void appendPiece(
+        QByteArray &out, QStringView text, CodePage codePage, bool &needDelimiter);
 };
 
 } // namespace kelp::richtext
