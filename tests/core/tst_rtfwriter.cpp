@@ -7,6 +7,7 @@
 #include "core/document/markupline.h"
 #include "core/document/treenode.h"
 #include "core/richtext/richtextformat.h"
+#include "core/richtext/rtfreader.h"
 #include "core/richtext/rtfwriter.h"
 
 #include <QBuffer>
@@ -540,8 +541,11 @@ TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
     ASSERT_EQ(read.size(), written.size());
     for (int i = 0; i < read.size(); ++i)
         EXPECT_EQ(read[i]->data().content, written[i]->data().content);
-    // The escaped "<" is still the text's "<".
+    // The escaped "<" is still the text's "<": the whole page reads back as it was.
     EXPECT_TRUE(pages[0].contains("\\par\r\n\\'3cchapter>x\\par\r\n")) << pages[0].constData();
+    QTextDocument page;
+    readRtf(page, read[0]->data().content.join("\r\n"));
+    EXPECT_EQ(page.toPlainText(), paragraphs.join(QLatin1Char('\n')));
 }
 
 TEST(RtfWriter, LongParagraphIsOneLine)
