@@ -401,7 +401,9 @@ void TKelpRichEdit::paintMarks()
     QTextCursor top = cursorForPosition(QPoint(0, 0));
     top.movePosition(QTextCursor::StartOfLine);
     const int first = top.position();
-    const int last = qMin(cursorForPosition(QPoint(r.width(), r.height())).position(), length);
+    const QSize client = viewport()->size();
+    const int last
+        = qMin(cursorForPosition(QPoint(client.width(), client.height())).position(), length);
     if (last < first)
         return;
     QTextCursor range(document());
