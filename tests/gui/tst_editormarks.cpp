@@ -270,3 +270,33 @@ TEST(EditorMarks, BottomLineIsScannedToTheRightEdge)
     EXPECT_TRUE(hasColour(marked, corner & marked.rect(), QColor(255, 0, 0)));
     EXPECT_FALSE(hasColour(plain, corner & plain.rect(), QColor(255, 0, 0)));
 }
+
+TEST(EditorMarks, HorizontallyScrolledTextKeepsItsMarks)
+{
+    // Without word wrap the page scrolls sideways; text that moved into the strip left of
+    // the margin is still on screen and keeps its marks.
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    e->setCursorWidth(0);
+    e->setLineWrapMode(QTextEdit::NoWrap);
+    QString text = QStringLiteral("mm\t");
+    for (int i = 0; i < 400; ++i)
+        text += QLatin1Char('m');
+    e->textCursor().insertText(text);
+    e->setSelection(0, 0);
+    QCoreApplication::processEvents();
+    const int shift = charCorner(e, 2).x() - 4;
+    e->horizontalScrollBar()->setValue(shift);
+    QCoreApplication::processEvents();
+    const QPoint tab = charCorner(e, 2);
+    ASSERT_GE(tab.x(), 0);
+    ASSERT_LT(tab.x(), 10);
+
+    TEditMark &mark = e->editMarks().tabMark();
+    mark.setColor(QColor(255, 0, 0));
+    mark.setMark(QStringLiteral("█"));
+    mark.setEnabled(true);
+    const QImage marked = render(e);
+    EXPECT_TRUE(hasColour(marked, QRect(tab, QSize(6, 12)), QColor(255, 0, 0)));
+}

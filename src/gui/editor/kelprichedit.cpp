@@ -363,9 +363,11 @@ std::optional<QPoint> characterPosition(const QTextDocument &doc, int pos, QPoin
 void TKelpRichEdit::paintMarks()
 {
     const QTextDocument &doc = *document();
-    QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
-    r.setLeft(m_reserve);
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // The formatting rectangle, in viewport pixels: right of the strip before the text,
+    // which scrolls sideways with the page.
+    QRect r = viewport()->rect();
+    r.setLeft(qMax(0, m_reserve - scroll.x()));
     QPainter p(viewport());
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPointSize(9);
