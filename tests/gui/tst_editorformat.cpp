@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -237,6 +238,48 @@ TEST(EditorFormat, BulletsAndNumberingSetTheIndentAndShowOnTheRuler)
     EXPECT_EQ(para(0).numbering, NumberingKind::None);
     EXPECT_NEAR(para(0).leftIndent, 0, 1e-6);
     EXPECT_NEAR(w.form->ruler()->leftIndent(), 0, 1e-6);
+}
+
+TEST(EditorFormat, BackspaceAtAListItemsStartTurnsItsNumberingOff)
+{
+    // As the numbering command would: the paragraph leaves the list with its indent, and
+    // the items after it count afresh, as they do once the page is read back.
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    for (const char *text : {"one", "two", "three"}) {
+        if (e->textLength() > 0)
+            QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClicks(e, text);
+    }
+    e->selectAll();
+    w.run("ActionNumbering");
+    e->setSelection(e->document()->findBlockByNumber(1).position(), 0);
+    QTest::keyClick(e, Qt::Key_Backspace);
+
+    auto shown = [](const QTextDocument &doc) {
+        QStringList items;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            items << (b.textList() ? b.textList()->itemText(b) : QString("-"));
+        return items.join(' ');
+    };
+    EXPECT_EQ(e->toPlainText(), QString("one\ntwo\nthree"));
+    EXPECT_EQ(shown(*e->document()), QString("1. - 1."));
+    EXPECT_NEAR(
+        ParagraphFormat::of(e->document()->findBlockByNumber(1), DocumentDpi).leftIndent, 0, 1e-6);
+    EXPECT_NEAR(w.form->ruler()->leftIndent(), 0, 1e-6);
+    // One step, undone as one.
+    e->undo();
+    EXPECT_EQ(shown(*e->document()), QString("1. 2. 3."));
+    e->redo();
+    e->loadPage(e->pageRtf());
+    EXPECT_EQ(shown(*e->document()), QString("1. - 1."));
+
+    // Elsewhere Backspace deletes as ever: at the start of a plain paragraph it joins it
+    // to the one before.
+    e->setSelection(e->document()->findBlockByNumber(1).position(), 0);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->toPlainText(), QString("onetwo\nthree"));
 }
 
 TEST(EditorFormat, LoadingTheRulerWritesNothingBack)

@@ -1,5 +1,6 @@
 #include "gui/editor/kelprichedit.h"
 
+#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
 #include "core/richtext/pagecontent.h"
 #include "core/richtext/rtfreader.h"
@@ -256,6 +257,18 @@ void TKelpRichEdit::keyPressEvent(QKeyEvent *event)
         redo();
         event->accept();
         return;
+    }
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)
+        && !isReadOnly()) {
+        // At the start of a list item the key takes the numbering off, as the numbering
+        // command does, so that the page shows what it will show once read back.
+        const QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.atBlockStart() && c.currentList()) {
+            editor::setNumbering(c, editor::NumberingKind::None, editor::DocumentDpi);
+            emit paragraphFormatChanged();
+            event->accept();
+            return;
+        }
     }
     if (!m_tabInput && event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)
         && !isReadOnly()) {
