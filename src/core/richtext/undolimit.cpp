@@ -20,19 +20,19 @@ bool UndoLimit::canRedo() const
     return m_doc.isRedoAvailable();
 }
 
-void UndoLimit::undo()
+void UndoLimit::undo(QTextCursor *cursor)
 {
     if (!canUndo() || !m_doc.isUndoAvailable())
         return;
     --m_reach;
-    m_doc.undo();
+    m_doc.undo(cursor);
 }
 
-void UndoLimit::redo()
+void UndoLimit::redo(QTextCursor *cursor)
 {
     if (!canRedo())
         return;
-    m_doc.redo();
+    m_doc.redo(cursor);
     m_reach = qMin(m_reach + 1, m_steps);
 }
 

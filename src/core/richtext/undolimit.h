@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace kelp::richtext {
@@ -23,9 +24,10 @@ public:
 
     bool canUndo() const { return m_reach > 0; }
     bool canRedo() const;
-    // Each does nothing when it cannot.
-    void undo();
-    void redo();
+    // Each does nothing when it cannot. A cursor given ends where the step was, as an
+    // editor's caret should.
+    void undo(QTextCursor *cursor = nullptr);
+    void redo(QTextCursor *cursor = nullptr);
     // Forgets the whole history.
     void clear();
     // Undo steps within reach.

@@ -90,8 +90,7 @@ void TKelpRichEdit::showDocument(QTextDocument *doc)
     root->setFrameFormat(f);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
-    connect(doc, &QTextDocument::undoCommandAdded, this, &TKelpRichEdit::onUndoCommandAdded);
-    m_undoSteps = 0;
+    m_undo = new richtext::UndoLimit(*doc);
     // The text control deletes only the document it made itself; the pages' documents
     // are ours. The old page goes once the new one is on screen.
     QTextDocument *old = document();
@@ -163,8 +162,7 @@ void TKelpRichEdit::setModified(bool modified)
 
 void TKelpRichEdit::clearUndoHistory()
 {
-    document()->clearUndoRedoStacks();
-    m_undoSteps = 0;
+    m_undo->clear();
 }
 
 void TKelpRichEdit::setUpdatesSuspended(bool suspended)
@@ -172,36 +170,39 @@ void TKelpRichEdit::setUpdatesSuspended(bool suspended)
     setUpdatesEnabled(!suspended);
 }
 
+int TKelpRichEdit::undoSteps() const
+{
+    return m_undo->undoSteps();
+}
+
 bool TKelpRichEdit::canUndo() const
 {
-    return m_undoSteps > 0 && document()->isUndoAvailable();
+    return m_undo->canUndo() && document()->isUndoAvailable();
 }
 
 bool TKelpRichEdit::canRedo() const
 {
-    return document()->isRedoAvailable();
+    return m_undo->canRedo();
 }
 
 void TKelpRichEdit::undo()
 {
     if (!canUndo())
         return;
-    QTextEdit::undo();
-    --m_undoSteps;
+    QTextCursor c = textCursor();
+    m_undo->undo(&c);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 void TKelpRichEdit::redo()
 {
     if (!canRedo())
         return;
-    QTextEdit::redo();
-    m_undoSteps = qMin(m_undoSteps + 1, UndoLimit);
-}
-
-void TKelpRichEdit::onUndoCommandAdded()
-{
-    // QTextDocument keeps every step; only the newest 100 are offered.
-    m_undoSteps = qMin(m_undoSteps + 1, UndoLimit);
+    QTextCursor c = textCursor();
+    m_undo->redo(&c);
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 bool TKelpRichEdit::canPaste() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/pageeditor.h"
+#include "core/richtext/undolimit.h"
 #include "gui/editor/editmarks.h"
 
 #include <QTextCharFormat>
@@ -22,8 +23,6 @@ class TKelpRichEdit : public QTextEdit, public kelp::PageEditor
     Q_OBJECT
 
 public:
-    static constexpr int UndoLimit = 100;
-
     explicit TKelpRichEdit(QWidget *parent = nullptr);
     ~TKelpRichEdit() override;
 
@@ -46,7 +45,7 @@ public:
     bool canRedo() const;
     void undo();
     void redo();
-    int undoSteps() const { return m_undoSteps; }
+    int undoSteps() const;
     bool canPaste() const;
 
     // Number of characters of the page (a paragraph end counts one).
@@ -87,14 +86,14 @@ protected:
 
 private:
     void paintMarks();
-    void onUndoCommandAdded();
     void selectLineAt(int y);
     QTextDocument *newPageDocument() const;
     void showDocument(QTextDocument *doc);
 
     std::unique_ptr<TEditMarks> m_marks;
     QTextCharFormat m_defaultFormat;
-    int m_undoSteps = 0;
+    // Lives with the page's document, which every page shown replaces.
+    kelp::richtext::UndoLimit *m_undo = nullptr;
     bool m_tabInput = false;
     int m_editRectLeft = 0;
     int m_reserve = 0; // page's own left margin inside the viewport
