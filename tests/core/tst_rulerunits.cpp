@@ -28,8 +28,6 @@ TEST(RulerUnits, CentimetresPointsAndSnapping)
     EXPECT_NEAR(pointsToCm(72.0), 2.54, 1e-12);
     EXPECT_EQ(cmToWholePoints(1.27), 36);
     EXPECT_EQ(cmToWholePoints(0.5), 14); // 14.17
-    EXPECT_NEAR(pointsToPixels(10, 96), 13.3333333, 1e-6);
-    EXPECT_NEAR(pixelsToPoints(pointsToPixels(37, 120), 120), 37, 1e-9);
 
     EXPECT_DOUBLE_EQ(snapCm(1.13, true), 1.25);
     EXPECT_DOUBLE_EQ(snapCm(1.12, true), 1.0);

@@ -1,7 +1,6 @@
 #include "testutil.h"
 
 #include "core/richtext/embeddedobject.h"
-#include "core/richtext/paragraphattributes.h"
 #include "core/richtext/richtextformat.h"
 #include "core/richtext/textattributes.h"
 
@@ -142,42 +141,110 @@ TEST(TextAttributes, ApplyChangeToSelection)
     EXPECT_FALSE(charAttributesAt(doc, 1).color.isValid());
 }
 
-TEST(ParagraphAttributes, ReadAndWrite)
+namespace {
+
+// Runs of text, each with a style sum (1 bold, 2 italic, 4 underline, 8 strike-out), a
+// face and a size.
+struct Run
+{
+    const char *text;
+    int style;
+    const char *face;
+    double size;
+};
+
+void buildRuns(QTextDocument &doc, std::initializer_list<Run> runs)
+{
+    QTextCursor c(&doc);
+    for (const Run &r : runs) {
+        QTextCharFormat f;
+        f.setFontWeight(r.style & StyleBold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(r.style & StyleItalic);
+        f.setFontUnderline(r.style & StyleUnderline);
+        f.setFontStrikeOut(r.style & StyleStrikeOut);
+        f.setFontFamilies({QString::fromUtf8(r.face)});
+        f.setFontPointSize(r.size);
+        c.insertText(QString::fromUtf8(r.text), f);
+    }
+}
+
+CharAttributes of(QTextDocument &doc, int from, int to)
+{
+    QTextCursor c(&doc);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    return selectionCharAttributes(c);
+}
+
+} // namespace
+
+TEST(TextAttributes, SelectionFlagsHoldOnlyWhenEveryCharacterHasThem)
 {
     QTextDocument doc;
-    doc.setPlainText(QStringLiteral("一\n二\n三"));
+    // 0..3 bold, 4..7 italic, 8..11 bold+italic+underline, 12..15 plain
+    buildRuns(doc,
+        {{"aaaa", 1, "ＭＳ ゴシック", 10}, {"bbbb", 2, "ＭＳ ゴシック", 10},
+            {"cccc", 7, "ＭＳ 明朝", 10}, {"dddd", 0, "ＭＳ 明朝", 12}});
+    struct Case
+    {
+        int from, to;
+        int flags;
+        bool faceUniform, sizeUniform;
+    };
+    const Case cases[] = {
+        {0, 4, 1, true, true},
+        {0, 8, 0, true, true},
+        {8, 12, 7, true, true},
+        {0, 12, 0, false, true},
+        {10, 14, 0, true, false},
+        {2, 10, 0, false, true},
+        {4, 12, 2, false, true},
+        {0, 16, 0, false, false},
+    };
+    for (const Case &c : cases) {
+        const CharAttributes f = of(doc, c.from, c.to);
+        EXPECT_EQ(f.styles(), c.flags) << c.from << ".." << c.to;
+        EXPECT_EQ(f.faceUniform, c.faceUniform) << c.from << ".." << c.to;
+        EXPECT_EQ(f.sizeUniform, c.sizeUniform) << c.from << ".." << c.to;
+    }
+    const CharAttributes mincho = of(doc, 8, 16);
+    EXPECT_EQ(mincho.face, QString::fromUtf8("ＭＳ 明朝"));
+    EXPECT_FALSE(mincho.sizeUniform);
+}
+
+TEST(TextAttributes, EmptySelectionReportsTheCharacterBeforeTheCaret)
+{
+    QTextDocument doc;
+    buildRuns(doc, {{"ab", 1, "ＭＳ ゴシック", 14}, {"cd", 8, "ＭＳ 明朝", 9}});
     QTextCursor c(&doc);
-    EXPECT_EQ(paragraphAttributes(c), ParagraphAttributes());
+    c.setPosition(1);
+    CharAttributes f = selectionCharAttributes(c);
+    EXPECT_TRUE(f.bold);
+    EXPECT_EQ(f.size, 14);
+    c.setPosition(4);
+    f = selectionCharAttributes(c);
+    EXPECT_TRUE(f.strikeOut);
+    EXPECT_FALSE(f.bold);
+    EXPECT_EQ(f.face, QString::fromUtf8("ＭＳ 明朝"));
+}
 
-    // The second and third paragraphs.
-    c = select(doc, 2, 5);
-    setAlignment(c, Alignment::Center);
-    setIndents(c, -10, 20, 5);
-    setTabStops(c, {36, 72, 144});
-    setNumbering(c, NumberingKind::Arabic, 3);
-
-    const ParagraphAttributes p = paragraphAttributes(doc.findBlockByNumber(2));
-    EXPECT_EQ(p.alignment, Alignment::Center);
-    EXPECT_EQ(p.numbering, NumberingKind::Arabic);
-    EXPECT_EQ(p.numberingStart, 3);
-    EXPECT_DOUBLE_EQ(p.firstIndent, -10);
-    EXPECT_DOUBLE_EQ(p.leftIndent, 20);
-    EXPECT_DOUBLE_EQ(p.rightIndent, 5);
-    EXPECT_EQ(p.tabStops, (QList<qreal> {36, 72, 144}));
-    EXPECT_EQ(paragraphAttributes(doc.findBlockByNumber(1)), p);
-    EXPECT_EQ(paragraphAttributes(doc.findBlockByNumber(0)), ParagraphAttributes());
-    EXPECT_EQ(doc.findBlockByNumber(1).textList(), doc.findBlockByNumber(2).textList());
-
-    // Bullets replace the numbers; none takes the paragraphs out of any list.
-    setNumbering(c, NumberingKind::Bullet);
-    EXPECT_EQ(paragraphAttributes(doc.findBlockByNumber(1)).numbering, NumberingKind::Bullet);
-    setNumbering(c, NumberingKind::None);
-    EXPECT_EQ(paragraphAttributes(doc.findBlockByNumber(2)).numbering, NumberingKind::None);
-    EXPECT_EQ(doc.findBlockByNumber(2).textList(), nullptr);
-    setAlignment(c, Alignment::Right);
-    EXPECT_EQ(paragraphAttributes(c).alignment, Alignment::Right);
-    setAlignment(c, Alignment::Justify);
-    EXPECT_EQ(paragraphAttributes(c).alignment, Alignment::Justify);
+TEST(TextAttributes, ScriptsAndUnsetPropertiesFallBackToTheDocumentFont)
+{
+    QTextDocument doc;
+    QFont def(QStringLiteral("IPAGothic"));
+    def.setPointSize(11);
+    doc.setDefaultFont(def);
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("plain"));
+    QTextCharFormat sup;
+    sup.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    c.insertText(QStringLiteral("up"), sup);
+    CharAttributes f = of(doc, 0, 5);
+    EXPECT_EQ(f.face, QStringLiteral("IPAGothic"));
+    EXPECT_EQ(f.size, 11);
+    EXPECT_EQ(f.vertical, VerticalPosition::Normal);
+    EXPECT_EQ(of(doc, 5, 7).vertical, VerticalPosition::Superscript);
+    EXPECT_EQ(of(doc, 3, 7).vertical, VerticalPosition::Normal);
 }
 
 TEST(EmbeddedObject, PictureAtItsNaturalSize)

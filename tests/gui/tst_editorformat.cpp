@@ -1,8 +1,8 @@
 #include "editortestutil.h"
 
-#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
-#include "core/editor/selectionformat.h"
+#include "core/richtext/paragraphattributes.h"
+#include "core/richtext/textattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 #include "gui/prompter.h"
@@ -21,6 +21,7 @@
 
 using namespace kelp::gui;
 using namespace kelp::editor;
+using namespace kelp::richtext;
 
 namespace {
 
@@ -67,7 +68,7 @@ int flagsOf(TKelpRichEdit *e, int from, int to)
     QTextCursor c(e->document());
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
-    return styleFlags(SelectionFormat::of(c));
+    return selectionCharAttributes(c).styles();
 }
 
 } // namespace
@@ -206,9 +207,7 @@ TEST(EditorFormat, BulletsAndNumberingSetTheIndentAndShowOnTheRuler)
 {
     EditorWindow w;
     TKelpRichEdit *e = w.editor();
-    const double dpi = DocumentDpi;
-    auto para
-        = [&](int n) { return ParagraphFormat::of(e->document()->findBlockByNumber(n), dpi); };
+    auto para = [&](int n) { return paragraphAttributes(e->document()->findBlockByNumber(n)); };
     e->clearPage();
     QTest::keyClicks(e, "first");
     QTest::keyClick(e, Qt::Key_Return);
@@ -265,8 +264,7 @@ TEST(EditorFormat, BackspaceAtAListItemsStartTurnsItsNumberingOff)
     };
     EXPECT_EQ(e->toPlainText(), QString("one\ntwo\nthree"));
     EXPECT_EQ(shown(*e->document()), QString("1. - 1."));
-    EXPECT_NEAR(
-        ParagraphFormat::of(e->document()->findBlockByNumber(1), DocumentDpi).leftIndent, 0, 1e-6);
+    EXPECT_NEAR(paragraphAttributes(e->document()->findBlockByNumber(1)).leftIndent, 0, 1e-6);
     EXPECT_NEAR(w.form->ruler()->leftIndent(), 0, 1e-6);
     // One step, undone as one.
     e->undo();
@@ -291,8 +289,8 @@ TEST(EditorFormat, LoadingTheRulerWritesNothingBack)
     QTest::keyClick(e, Qt::Key_Return);
     QTest::keyClicks(e, "tabbed");
     QTextCursor c(e->document()->findBlockByNumber(1));
-    setTabs(c, {36, 72, 144}, DocumentDpi);
-    setIndents(c, -10, 20, 0, DocumentDpi);
+    setTabStops(c, {36, 72, 144});
+    setIndents(c, -10, 20, 0);
     e->setModified(false);
     e->clearUndoHistory();
 
@@ -320,19 +318,19 @@ TEST(EditorFormat, SizeBoxTakesOnlyWholeNumbers)
     e->setSelection(0, 4);
     QComboBox *box = w.actions->fontSizeComboBox();
     EXPECT_EQ(box->currentText(), QString("10"));
-    const double before = SelectionFormat::of(e->textCursor()).pointSize;
+    const double before = selectionCharAttributes(e->textCursor()).size;
     for (const char *text : {"abc", "12.5", "", "0", "-3"}) {
         box->lineEdit()->setText(QLatin1String(text));
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(SelectionFormat::of(e->textCursor()).pointSize, before) << text;
+        EXPECT_EQ(selectionCharAttributes(e->textCursor()).size, before) << text;
     }
     EXPECT_FALSE(e->canUndo() && e->undoSteps() > 1);
     box->lineEdit()->setText(QStringLiteral("13"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(SelectionFormat::of(e->textCursor()).pointSize, 13);
+    EXPECT_EQ(selectionCharAttributes(e->textCursor()).size, 13);
     box->setCurrentIndex(box->findText(QStringLiteral("24")));
     emit box->textActivated(QStringLiteral("24"));
-    EXPECT_EQ(SelectionFormat::of(e->textCursor()).pointSize, 24);
+    EXPECT_EQ(selectionCharAttributes(e->textCursor()).size, 24);
     EXPECT_EQ(prompter.calls, 0);
     Prompter::install(nullptr);
 }
@@ -367,12 +365,12 @@ TEST(EditorFormat, ColourButtonAppliesThePaletteColour)
     e->setSelection(0, 3);
     // No colour chosen yet: the button part does nothing.
     w.actions->colorButton()->click();
-    EXPECT_FALSE(SelectionFormat::of(e->textCursor()).color == QColor(Qt::red));
+    EXPECT_FALSE(selectionCharAttributes(e->textCursor()).color == QColor(Qt::red));
     w.actions->choosePaletteColor(QColor(Qt::red));
-    EXPECT_EQ(SelectionFormat::of(e->textCursor()).color, QColor(Qt::red));
+    EXPECT_EQ(selectionCharAttributes(e->textCursor()).color, QColor(Qt::red));
     e->setSelection(3, 3);
     w.actions->colorButton()->click();
-    EXPECT_EQ(SelectionFormat::of(e->textCursor()).color, QColor(Qt::red));
+    EXPECT_EQ(selectionCharAttributes(e->textCursor()).color, QColor(Qt::red));
     // The default colour item takes the editor's font colour.
     kelp::EditorSettings s;
     s.fontColor = 0x00ff0000; // blue as 0x00BBGGRR
@@ -381,7 +379,7 @@ TEST(EditorFormat, ColourButtonAppliesThePaletteColour)
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(w.actions->paletteColor(), QColor(Qt::blue));
-    EXPECT_EQ(SelectionFormat::of(e->textCursor()).color, QColor(Qt::blue));
+    EXPECT_EQ(selectionCharAttributes(e->textCursor()).color, QColor(Qt::blue));
 }
 
 TEST(EditorFormat, CommandsCarryTheirCaptionsKeysAndHints)

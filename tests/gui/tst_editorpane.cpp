@@ -1,6 +1,6 @@
 #include "editortestutil.h"
 
-#include "core/editor/selectionformat.h"
+#include "core/richtext/textattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 
@@ -241,9 +241,10 @@ TEST(EditorPane, SettingsReachTheEditor)
     // A cleared page types in the default font; the face goes through the substitution.
     e->clearPage();
     QTest::keyClicks(e, "x");
-    const kelp::editor::SelectionFormat f = kelp::editor::SelectionFormat::of(e->textCursor());
+    const kelp::richtext::CharAttributes f
+        = kelp::richtext::selectionCharAttributes(e->textCursor());
     EXPECT_EQ(f.face, QString::fromUtf8("ＭＳ 明朝"));
-    EXPECT_EQ(f.pointSize, 14);
+    EXPECT_EQ(f.size, 14);
     EXPECT_TRUE(f.bold);
     EXPECT_TRUE(f.underline);
     EXPECT_FALSE(f.italic);
@@ -275,7 +276,7 @@ TEST(EditorPane, ClearedPageForgetsThePreviousPagesFormat)
     EXPECT_FALSE(w.action("ActionNumbering")->isChecked());
     EXPECT_FALSE(w.action("ActionBold")->isChecked());
     QTest::keyClicks(e, "plain");
-    EXPECT_FALSE(kelp::editor::SelectionFormat::of(e->textCursor()).bold);
+    EXPECT_FALSE(kelp::richtext::selectionCharAttributes(e->textCursor()).bold);
     EXPECT_EQ(e->document()->firstBlock().textList(), nullptr);
 }
 

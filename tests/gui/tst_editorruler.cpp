@@ -1,7 +1,7 @@
 #include "editortestutil.h"
 
-#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
+#include "core/richtext/paragraphattributes.h"
 #include "gui/editor/editorruler.h"
 
 #include <QFrame>
@@ -13,13 +13,13 @@
 
 using namespace kelp::gui;
 using namespace kelp::editor;
+using namespace kelp::richtext;
 
 namespace {
 
-ParagraphFormat caretParagraph(EditorWindow &w)
+ParagraphAttributes caretParagraph(EditorWindow &w)
 {
-    TKelpRichEdit *e = w.editor();
-    return ParagraphFormat::of(e->document()->findBlock(e->selectionStart()), DocumentDpi);
+    return paragraphAttributes(w.editor()->textCursor());
 }
 
 void drag(QWidget *ruler, QPoint from, QPoint to, const std::function<void()> &during = {})
@@ -95,12 +95,11 @@ TEST(EditorRuler, DraggingIndentMarkersSetsTheParagraphWithAGuideLine)
     drag(ruler, first, to, [&] { guideDuring = w.form->guidePosition(); });
     EXPECT_EQ(guideDuring, ruler->xForTextCm(1.0) - RulerInset);
     EXPECT_EQ(w.form->guidePosition(), -1);
-    ParagraphFormat p = caretParagraph(w);
+    ParagraphAttributes p = caretParagraph(w);
     EXPECT_NEAR(p.firstIndent, cmToWholePoints(1.0), 1e-6);
     EXPECT_NEAR(p.leftIndent, 0, 1e-6);
     // Only the caret's paragraph changed.
-    EXPECT_NEAR(
-        ParagraphFormat::of(e->document()->findBlockByNumber(1), DocumentDpi).firstIndent, 0, 1e-6);
+    EXPECT_NEAR(paragraphAttributes(e->document()->findBlockByNumber(1)).firstIndent, 0, 1e-6);
 
     // Hanging marker to 2 cm: the first line stays at 1 cm.
     const QPoint hanging = ruler->itemRect(EditorRuler::Item::HangingIndent).center();
@@ -128,10 +127,10 @@ TEST(EditorRuler, TabsAreAddedByClickAndRemovedByDraggingOff)
     // A click on the scale at about 2.1 cm snaps to 2 cm.
     const int y = 15;
     QTest::mouseClick(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(ruler->xForTextCm(2.05), y));
-    ASSERT_EQ(caretParagraph(w).tabs.size(), 1);
-    EXPECT_NEAR(caretParagraph(w).tabs.at(0), cmToWholePoints(2.0), 1e-6);
+    ASSERT_EQ(caretParagraph(w).tabStops.size(), 1);
+    EXPECT_NEAR(caretParagraph(w).tabStops.at(0), cmToWholePoints(2.0), 1e-6);
     QTest::mouseClick(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(ruler->xForTextCm(4.0), y));
-    EXPECT_EQ(caretParagraph(w).tabs.size(), 2);
+    EXPECT_EQ(caretParagraph(w).tabStops.size(), 2);
 
     // Dragged below the ruler and released there, the first tab goes.
     const QPoint tab = ruler->itemRect(EditorRuler::Item::Tab, 0).center();
@@ -140,14 +139,14 @@ TEST(EditorRuler, TabsAreAddedByClickAndRemovedByDraggingOff)
         ruler, &EditorRuler::itemMoved, [&](int, bool removing) { removingShown = removing; });
     drag(ruler, tab, QPoint(tab.x(), ruler->height() + 30));
     EXPECT_TRUE(removingShown);
-    ASSERT_EQ(caretParagraph(w).tabs.size(), 1);
-    EXPECT_NEAR(caretParagraph(w).tabs.at(0), cmToWholePoints(4.0), 1e-6);
+    ASSERT_EQ(caretParagraph(w).tabStops.size(), 1);
+    EXPECT_NEAR(caretParagraph(w).tabStops.at(0), cmToWholePoints(4.0), 1e-6);
 
     // Without snapping a tab lands where it is dropped.
     ruler->setSnap(false);
     const QPoint left = ruler->itemRect(EditorRuler::Item::Tab, 0).center();
     drag(ruler, left, QPoint(ruler->xForTextCm(3.1), left.y()));
-    EXPECT_NEAR(pointsToCm(caretParagraph(w).tabs.at(0)), 3.1, 0.06);
+    EXPECT_NEAR(pointsToCm(caretParagraph(w).tabStops.at(0)), 3.1, 0.06);
 }
 
 TEST(EditorRuler, DraggingTheLeftMarginMovesTheText)
@@ -168,8 +167,8 @@ TEST(EditorRuler, MarkersNameThemselvesInTheirHints)
     e->textCursor().insertText(QStringLiteral("x"));
     // A hanging first line keeps the first-line marker clear of the other two, and a tab
     // stop gives the tab marker.
-    setIndents(e->textCursor(), -20, 60, 0, DocumentDpi);
-    setTabs(e->textCursor(), {150}, DocumentDpi);
+    setIndents(e->textCursor(), -20, 60, 0);
+    setTabStops(e->textCursor(), {150});
     w.form->editorSelectionChange();
     EditorRuler *ruler = w.form->ruler();
     struct Case

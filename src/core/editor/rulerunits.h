@@ -2,12 +2,10 @@
 
 namespace kelp::editor {
 
-// The ruler measures in centimetres; paragraph measures exchanged with the page are in
-// points; the text layout works in pixels at the screen's logical resolution.
+// The ruler measures in centimetres and draws at the screen's logical resolution;
+// paragraph measures exchanged with the page are in points (lengths inside pages are
+// pixels at 96 dpi, see richtext::LayoutUnitsPerPoint).
 inline constexpr double PointsPerCm = 72.0 / 2.54;
-// Lengths inside pages (indents, tab stops) are pixels at 96 dots per inch, whatever the
-// screen: the unit the RTF reader and writer use.
-inline constexpr double DocumentDpi = 96.0;
 // Ruler grid: margins, indents and tabs snap to quarter centimetres when snapping is on.
 inline constexpr double RulerGridCm = 0.25;
 // Pixels left of the ruler's zero.
@@ -30,14 +28,6 @@ inline double pointsToCm(double points)
 inline double pixelsPerCm(double dpi)
 {
     return dpi / 2.54;
-}
-inline double pointsToPixels(double points, double dpi)
-{
-    return points * dpi / 72.0;
-}
-inline double pixelsToPoints(double pixels, double dpi)
-{
-    return pixels * 72.0 / dpi;
 }
 
 // A ruler position after snapping to the grid (unchanged when snapping is off).

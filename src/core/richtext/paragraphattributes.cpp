@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <cmath>
+
 namespace kelp::richtext {
 
 namespace {
@@ -61,6 +63,35 @@ QTextListFormat::Style styleOf(NumberingKind kind)
     }
 }
 
+// Whole points, halves to the even neighbour (the default rounding mode).
+qreal wholePoints(qreal points)
+{
+    return std::nearbyint(points);
+}
+
+// Runs f on every paragraph touched by the cursor's selection, inside one edit block.
+template<typename F> void forEachSelectedBlock(const QTextCursor &cursor, F f)
+{
+    QTextDocument *doc = cursor.document();
+    if (!doc)
+        return;
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
+        f(b, edit);
+        if (b == last)
+            break;
+    }
+    edit.endEditBlock();
+}
+
+void merge(QTextCursor &edit, const QTextBlock &block, const QTextBlockFormat &format)
+{
+    edit.setPosition(block.position());
+    edit.mergeBlockFormat(format);
+}
+
 } // namespace
 
 bool ParagraphAttributes::operator==(const ParagraphAttributes &o) const
@@ -105,7 +136,14 @@ ParagraphAttributes paragraphAttributes(const QTextCursor &cursor)
     return paragraphAttributes(cursor.document()->findBlock(cursor.selectionStart()));
 }
 
-void setAlignment(QTextCursor &cursor, Alignment alignment)
+qreal leftIndentForNumbering(NumberingKind kind, qreal currentLeftIndent)
+{
+    if (kind == NumberingKind::None)
+        return 0;
+    return currentLeftIndent < 10 ? 10 : currentLeftIndent;
+}
+
+void setAlignment(const QTextCursor &cursor, Alignment alignment)
 {
     QTextBlockFormat f;
     switch (alignment) {
@@ -122,60 +160,97 @@ void setAlignment(QTextCursor &cursor, Alignment alignment)
         f.setAlignment(Qt::AlignJustify);
         break;
     }
-    cursor.mergeBlockFormat(f);
+    forEachSelectedBlock(
+        cursor, [&](const QTextBlock &b, QTextCursor &edit) { merge(edit, b, f); });
 }
 
-void setIndents(QTextCursor &cursor, qreal firstIndent, qreal leftIndent, qreal rightIndent)
+void setIndents(const QTextCursor &cursor, qreal firstIndent, qreal leftIndent, qreal rightIndent)
 {
     QTextBlockFormat f;
-    f.setTextIndent(toLayout(firstIndent));
-    f.setLeftMargin(toLayout(leftIndent));
-    f.setRightMargin(toLayout(rightIndent));
-    cursor.mergeBlockFormat(f);
+    f.setTextIndent(toLayout(wholePoints(firstIndent)));
+    f.setLeftMargin(toLayout(wholePoints(leftIndent)));
+    f.setRightMargin(toLayout(wholePoints(rightIndent)));
+    forEachSelectedBlock(
+        cursor, [&](const QTextBlock &b, QTextCursor &edit) { merge(edit, b, f); });
 }
 
-void setTabStops(QTextCursor &cursor, const QList<qreal> &positions)
+void setTabStops(const QTextCursor &cursor, const QList<qreal> &positions)
 {
     QList<QTextOption::Tab> tabs;
     tabs.reserve(positions.size());
     for (const qreal p : positions)
-        tabs.append(QTextOption::Tab(toLayout(p), QTextOption::LeftTab));
+        tabs.append(QTextOption::Tab(toLayout(wholePoints(p)), QTextOption::LeftTab));
     QTextBlockFormat f;
     f.setTabPositions(tabs);
-    cursor.mergeBlockFormat(f);
+    forEachSelectedBlock(
+        cursor, [&](const QTextBlock &b, QTextCursor &edit) { merge(edit, b, f); });
 }
 
-void setNumbering(QTextCursor &cursor, NumberingKind kind, int start)
+void setNumbering(const QTextCursor &cursor, NumberingKind kind, int start)
 {
     QTextDocument *doc = cursor.document();
     if (!doc)
         return;
-    cursor.beginEditBlock();
-    if (kind == NumberingKind::None) {
-        const QTextBlock last = doc->findBlock(cursor.selectionEnd());
-        for (QTextBlock b = doc->findBlock(cursor.selectionStart()); b.isValid(); b = b.next()) {
-            if (QTextList *list = b.textList()) {
-                list->remove(b);
-                // remove() keeps the list's indentation on the paragraph; a paragraph out
-                // of a list has none of its own.
-                QTextCursor c(b);
-                QTextBlockFormat f = b.blockFormat();
-                f.setIndent(0);
-                c.setBlockFormat(f);
-            }
-            if (b == last)
-                break;
-        }
-    } else {
-        QTextListFormat lf;
-        lf.setStyle(styleOf(kind));
-        lf.setProperty(ListStart, start);
+    const QTextBlock first = doc->findBlock(cursor.selectionStart());
+    const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    const bool numbered = kind != NumberingKind::None;
+    QTextList *list = nullptr;
+    QTextListFormat created;
+    if (numbered) {
+        // A paragraph numbered next to a numbered one of the same kind continues its
+        // count, as it does once the page is written and read back.
+        if (QTextList *before = first.previous().textList();
+            before && kindOf(before->format().style()) == kind)
+            list = before;
+        created.setStyle(styleOf(kind));
         // The first level, as the reader gives a page's one-level lists; the paragraph's
-        // left indent stays its own.
-        lf.setIndent(1);
-        cursor.createList(lf);
+        // left indent places the text.
+        created.setIndent(1);
+        if (kind != NumberingKind::Bullet)
+            created.setProperty(ListStart, start);
     }
-    cursor.endEditBlock();
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        const qreal left = toPoints(b.blockFormat().leftMargin());
+        if (numbered && !list) {
+            edit.setPosition(b.position());
+            list = edit.createList(created);
+        } else if (list) {
+            if (b.textList() != list)
+                list->add(b);
+        } else if (QTextList *old = b.textList()) {
+            old->remove(b);
+        }
+        // remove() and add() leave a list's indentation on the paragraph; its own is none.
+        QTextBlockFormat f;
+        f.setIndent(0);
+        f.setLeftMargin(toLayout(leftIndentForNumbering(kind, left)));
+        merge(edit, b, f);
+        if (b == last)
+            break;
+    }
+    // The numbered paragraphs right after the change: a list of the same kind joins this
+    // one; the rest of a list that the change cut in two counts afresh, as it will once
+    // read back.
+    const QTextBlock after = last.next();
+    if (QTextList *tail = after.textList(); tail && tail != list) {
+        QTextList *into = nullptr;
+        if (list && kindOf(tail->format().style()) == kind)
+            into = list;
+        else if (tail->item(0) != after) {
+            edit.setPosition(after.position());
+            into = edit.createList(tail->format());
+        }
+        if (into) {
+            for (QTextBlock b = after;
+                 b.isValid() && (b.textList() == tail || b.textList() == into); b = b.next()) {
+                if (b.textList() != into)
+                    into->add(b);
+            }
+        }
+    }
+    edit.endEditBlock();
 }
 
 } // namespace kelp::richtext

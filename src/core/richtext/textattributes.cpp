@@ -35,7 +35,8 @@ bool isObject(const QTextFragment &fragment)
 
 int CharAttributes::styles() const
 {
-    return (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0) | (strikeOut ? 8 : 0);
+    return (bold ? StyleBold : 0) | (italic ? StyleItalic : 0) | (underline ? StyleUnderline : 0)
+        | (strikeOut ? StyleStrikeOut : 0);
 }
 
 bool CharAttributes::sameLook(const CharAttributes &o) const
@@ -108,12 +109,15 @@ CharAttributes selectionCharAttributes(const QTextCursor &cursor)
                 first = charAttributes(format, defaultFont);
                 continue;
             }
-            if (first->faceUniform && faceOf(format, defaultFont) != first->face)
-                first->faceUniform = false;
-            if (first->sizeUniform && sizeOf(format, defaultFont) != first->size)
-                first->sizeUniform = false;
-            if (!first->faceUniform && !first->sizeUniform)
-                return *first;
+            const CharAttributes a = charAttributes(format, defaultFont);
+            first->bold = first->bold && a.bold;
+            first->italic = first->italic && a.italic;
+            first->underline = first->underline && a.underline;
+            first->strikeOut = first->strikeOut && a.strikeOut;
+            if (a.vertical != first->vertical)
+                first->vertical = VerticalPosition::Normal;
+            first->faceUniform = first->faceUniform && a.face == first->face;
+            first->sizeUniform = first->sizeUniform && a.size == first->size;
         }
     }
     if (first)
@@ -124,7 +128,7 @@ CharAttributes selectionCharAttributes(const QTextCursor &cursor)
     return charAttributes(at.charFormat(), defaultFont);
 }
 
-void applyCharChange(QTextCursor &cursor, const CharChange &change)
+QTextCharFormat charChangeFormat(const CharChange &change)
 {
     QTextCharFormat f;
     if (change.face)
@@ -158,7 +162,12 @@ void applyCharChange(QTextCursor &cursor, const CharChange &change)
             break;
         }
     }
-    cursor.mergeCharFormat(f);
+    return f;
+}
+
+void applyCharChange(QTextCursor &cursor, const CharChange &change)
+{
+    cursor.mergeCharFormat(charChangeFormat(change));
 }
 
 } // namespace kelp::richtext

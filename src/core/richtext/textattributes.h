@@ -14,6 +14,9 @@ namespace kelp::richtext {
 
 enum class VerticalPosition { Normal, Superscript, Subscript };
 
+// Style flags as the settings and style files sum them.
+enum StyleFlag { StyleBold = 1, StyleItalic = 2, StyleUnderline = 4, StyleStrikeOut = 8 };
+
 // Character attributes as the format controls, the font dialog, the font styles and the
 // HTML conversion read them. Unset properties are resolved against the document's
 // default font, so every field holds what the page shows.
@@ -32,7 +35,7 @@ struct CharAttributes
     bool faceUniform = true;
     bool sizeUniform = true;
 
-    // The style bit sum of the settings: 1 bold, 2 italic, 4 underline, 8 strike-out.
+    // The StyleFlag sum.
     int styles() const;
     bool sameLook(const CharAttributes &other) const;
 };
@@ -44,7 +47,10 @@ CharAttributes charAttributes(const QTextCharFormat &format, const QFont &defaul
 CharAttributes charAttributesAt(const QTextDocument &doc, int position);
 
 // The selection's characters, pictures and paragraph ends left out (they have no face);
-// with an empty selection, or one holding nothing else, the cursor's typing format.
+// with an empty selection, or one holding nothing else, the cursor's typing format. A
+// style flag and the sub/superscript state count only when every character has them, so
+// a mixed selection reports them off (a partly bold selection is not bold); face, size
+// and colour are the first character's, with whether face and size hold throughout.
 CharAttributes selectionCharAttributes(const QTextCursor &cursor);
 
 // What a format command changes; unset fields stay as they are.
@@ -59,6 +65,9 @@ struct CharChange
     std::optional<bool> strikeOut;
     std::optional<VerticalPosition> vertical;
 };
+
+// The format that, merged into characters, makes the change.
+QTextCharFormat charChangeFormat(const CharChange &change);
 
 // Applies the change to the selection, or to the typing format when it is empty; one
 // undo step.

@@ -1,10 +1,10 @@
 #include "gui/editor/editoractions.h"
 
-#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
-#include "core/editor/selectionformat.h"
 #include "core/editor/snapshotslots.h"
+#include "core/richtext/paragraphattributes.h"
 #include "core/richtext/rtfreader.h"
+#include "core/richtext/textattributes.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editoricons.h"
 #include "gui/editor/formimage.h"
@@ -33,6 +33,7 @@
 namespace kelp::gui {
 
 using namespace kelp::editor;
+using namespace kelp::richtext;
 
 namespace {
 
@@ -139,13 +140,13 @@ void EditorActions::buildActions()
         [this] { actionStyleExecute(StyleStrikeOut); });
     on(add(QStringLiteral("ActionAlignLeft"), QStringLiteral("左寄せ(&L)"),
            QStringLiteral("左寄せ|段落を左に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Qt::AlignLeft); });
+        [this] { actionAlignExecute(Alignment::Left); });
     on(add(QStringLiteral("ActionAlignRight"), QStringLiteral("右寄せ(&R)"),
            QStringLiteral("右寄せ|段落を右に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Qt::AlignRight); });
+        [this] { actionAlignExecute(Alignment::Right); });
     on(add(QStringLiteral("ActionAlignCenter"), QStringLiteral("中央揃え(&C)"),
            QStringLiteral("中央揃え|段落を中央に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Qt::AlignHCenter); });
+        [this] { actionAlignExecute(Alignment::Center); });
     on(add(QStringLiteral("ActionBullets"), QStringLiteral("箇条書き(&D)"),
            QStringLiteral("箇条書き|箇条書きの設定/解除を切り替えます。"), {}, true),
         [this] { actionBulletsExecute(); });
@@ -344,19 +345,20 @@ void EditorActions::showContextMenu(const QPoint &pos)
 void EditorActions::updateActions()
 {
     TKelpRichEdit *editor = m_form.editor();
-    const SelectionFormat &f = m_form.selectionFormat();
+    const CharAttributes &f = m_form.selectionFormat();
     action(QStringLiteral("ActionBold"))->setChecked(f.bold);
     action(QStringLiteral("ActionItalic"))->setChecked(f.italic);
     action(QStringLiteral("ActionUnderline"))->setChecked(f.underline);
     action(QStringLiteral("ActionStrikeOut"))->setChecked(f.strikeOut);
-    action(QStringLiteral("ActionSuperScript"))->setChecked(f.superScript);
-    action(QStringLiteral("ActionSubScript"))->setChecked(f.subScript);
+    action(QStringLiteral("ActionSuperScript"))
+        ->setChecked(f.vertical == VerticalPosition::Superscript);
+    action(QStringLiteral("ActionSubScript"))
+        ->setChecked(f.vertical == VerticalPosition::Subscript);
 
-    const QTextBlock block = editor->document()->findBlock(editor->textCursor().selectionStart());
-    const ParagraphFormat para = ParagraphFormat::of(block, DocumentDpi);
-    action(QStringLiteral("ActionAlignLeft"))->setChecked(para.alignment == Qt::AlignLeft);
-    action(QStringLiteral("ActionAlignRight"))->setChecked(para.alignment == Qt::AlignRight);
-    action(QStringLiteral("ActionAlignCenter"))->setChecked(para.alignment == Qt::AlignHCenter);
+    const ParagraphAttributes para = paragraphAttributes(editor->textCursor());
+    action(QStringLiteral("ActionAlignLeft"))->setChecked(para.alignment == Alignment::Left);
+    action(QStringLiteral("ActionAlignRight"))->setChecked(para.alignment == Alignment::Right);
+    action(QStringLiteral("ActionAlignCenter"))->setChecked(para.alignment == Alignment::Center);
     action(QStringLiteral("ActionBullets"))->setChecked(para.numbering == NumberingKind::Bullet);
     action(QStringLiteral("ActionNumbering"))->setChecked(para.numbering == NumberingKind::Arabic);
 
@@ -372,10 +374,10 @@ void EditorActions::updateActions()
 
 void EditorActions::updateFontControls()
 {
-    const SelectionFormat &f = m_form.selectionFormat();
+    const CharAttributes &f = m_form.selectionFormat();
     const QSignalBlocker b1(m_sizeBox);
     const QSignalBlocker b2(m_fontBox);
-    m_sizeBox->setEditText(f.sizeUniform ? QString::number(qRound(f.pointSize)) : QString());
+    m_sizeBox->setEditText(f.sizeUniform ? QString::number(qRound(f.size)) : QString());
     if (f.faceUniform) {
         int i = m_fontBox->findText(f.face);
         if (i < 0 && !f.face.isEmpty()) {
@@ -399,17 +401,17 @@ void EditorActions::actionStyleExecute(int flag)
         return;
     // The selection's reported style set with the one flag flipped is written over the
     // whole selection, so a mixed selection becomes uniform.
-    const int set = styleFlags(m_form.selectionFormat()) ^ flag;
-    QTextCharFormat fmt;
-    fmt.setFontWeight(set & StyleBold ? QFont::Bold : QFont::Normal);
-    fmt.setFontItalic(set & StyleItalic);
-    fmt.setFontUnderline(set & StyleUnderline);
-    fmt.setFontStrikeOut(set & StyleStrikeOut);
-    mergeFormat(fmt);
+    const int set = m_form.selectionFormat().styles() ^ flag;
+    CharChange change;
+    change.bold = (set & StyleBold) != 0;
+    change.italic = (set & StyleItalic) != 0;
+    change.underline = (set & StyleUnderline) != 0;
+    change.strikeOut = (set & StyleStrikeOut) != 0;
+    mergeFormat(change);
     updateActions();
 }
 
-void EditorActions::actionAlignExecute(Qt::Alignment alignment)
+void EditorActions::actionAlignExecute(Alignment alignment)
 {
     if (m_form.isSyncing())
         return;
@@ -423,11 +425,8 @@ void EditorActions::actionBulletsExecute()
         return;
     TKelpRichEdit *editor = m_form.editor();
     const QTextCursor c = editor->textCursor();
-    const NumberingKind now
-        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), DocumentDpi)
-              .numbering;
-    setNumbering(
-        c, now == NumberingKind::Bullet ? NumberingKind::None : NumberingKind::Bullet, DocumentDpi);
+    const NumberingKind now = paragraphAttributes(c).numbering;
+    setNumbering(c, now == NumberingKind::Bullet ? NumberingKind::None : NumberingKind::Bullet);
     m_form.editorSelectionChange();
     updateActions();
 }
@@ -438,11 +437,9 @@ void EditorActions::actionNumberingExecute()
         return;
     TKelpRichEdit *editor = m_form.editor();
     const QTextCursor c = editor->textCursor();
-    const NumberingKind now
-        = ParagraphFormat::of(editor->document()->findBlock(c.selectionStart()), DocumentDpi)
-              .numbering;
-    setNumbering(
-        c, now == NumberingKind::Arabic ? NumberingKind::None : NumberingKind::Arabic, DocumentDpi);
+    const NumberingKind now = paragraphAttributes(c).numbering;
+    // Numbers start at 1 unless they continue the list right before.
+    setNumbering(c, now == NumberingKind::Arabic ? NumberingKind::None : NumberingKind::Arabic, 1);
     m_form.editorSelectionChange();
     updateActions();
 }
@@ -451,11 +448,11 @@ void EditorActions::actionSuperScriptExecute()
 {
     if (m_form.isSyncing())
         return;
-    QTextCharFormat fmt;
-    fmt.setVerticalAlignment(m_form.selectionFormat().superScript
-            ? QTextCharFormat::AlignNormal
-            : QTextCharFormat::AlignSuperScript);
-    mergeFormat(fmt);
+    CharChange change;
+    change.vertical = m_form.selectionFormat().vertical == VerticalPosition::Superscript
+        ? VerticalPosition::Normal
+        : VerticalPosition::Superscript;
+    mergeFormat(change);
     updateActions();
 }
 
@@ -463,19 +460,20 @@ void EditorActions::actionSubScriptExecute()
 {
     if (m_form.isSyncing())
         return;
-    QTextCharFormat fmt;
-    fmt.setVerticalAlignment(m_form.selectionFormat().subScript ? QTextCharFormat::AlignNormal
-                                                                : QTextCharFormat::AlignSubScript);
-    mergeFormat(fmt);
+    CharChange change;
+    change.vertical = m_form.selectionFormat().vertical == VerticalPosition::Subscript
+        ? VerticalPosition::Normal
+        : VerticalPosition::Subscript;
+    mergeFormat(change);
     updateActions();
 }
 
 void EditorActions::actionFontDlgExecute()
 {
-    const SelectionFormat &f = m_form.selectionFormat();
+    const CharAttributes &f = m_form.selectionFormat();
     QFont initial(f.face);
-    if (f.pointSize > 0)
-        initial.setPointSizeF(f.pointSize);
+    if (f.size > 0)
+        initial.setPointSizeF(f.size);
     initial.setBold(f.bold);
     initial.setItalic(f.italic);
     initial.setUnderline(f.underline);
@@ -484,14 +482,14 @@ void EditorActions::actionFontDlgExecute()
     const QFont chosen = QFontDialog::getFont(&ok, initial, m_window);
     if (!ok)
         return;
-    QTextCharFormat fmt;
-    fmt.setFontFamilies({chosen.family()});
-    fmt.setFontPointSize(chosen.pointSizeF());
-    fmt.setFontWeight(chosen.bold() ? QFont::Bold : QFont::Normal);
-    fmt.setFontItalic(chosen.italic());
-    fmt.setFontUnderline(chosen.underline());
-    fmt.setFontStrikeOut(chosen.strikeOut());
-    mergeFormat(fmt);
+    CharChange change;
+    change.face = chosen.family();
+    change.size = chosen.pointSizeF();
+    change.bold = chosen.bold();
+    change.italic = chosen.italic();
+    change.underline = chosen.underline();
+    change.strikeOut = chosen.strikeOut();
+    mergeFormat(change);
     m_form.editorSelectionChange();
 }
 
@@ -545,9 +543,9 @@ void EditorActions::actionEditFormatPasteExecute()
     editor->ensureCursorVisible();
 }
 
-void EditorActions::mergeFormat(const QTextCharFormat &format)
+void EditorActions::mergeFormat(const CharChange &change)
 {
-    m_form.editor()->mergeCurrentCharFormat(format);
+    m_form.editor()->mergeCurrentCharFormat(charChangeFormat(change));
     m_form.invalidateSelectionFormat();
 }
 
@@ -558,18 +556,18 @@ void EditorActions::applyFontSizeText(const QString &text)
     // Rich text sizes run from 1 to 1638 points; anything else is no size at all.
     if (!ok || size < 1 || size > 1638)
         return;
-    QTextCharFormat fmt;
-    fmt.setFontPointSize(size);
-    mergeFormat(fmt);
+    CharChange change;
+    change.size = size;
+    mergeFormat(change);
 }
 
 void EditorActions::applyFontFace(const QString &face)
 {
     if (face.isEmpty())
         return;
-    QTextCharFormat fmt;
-    fmt.setFontFamilies({face});
-    mergeFormat(fmt);
+    CharChange change;
+    change.face = face;
+    mergeFormat(change);
 }
 
 void EditorActions::choosePaletteColor(const QColor &color)
@@ -582,9 +580,9 @@ void EditorActions::choosePaletteColor(const QColor &color)
 
 void EditorActions::applyColor(const QColor &color)
 {
-    QTextCharFormat fmt;
-    fmt.setForeground(color);
-    mergeFormat(fmt);
+    CharChange change;
+    change.color = color;
+    mergeFormat(change);
 }
 
 void EditorActions::updateColorIcon()

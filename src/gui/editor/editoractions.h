@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/richtext/paragraphattributes.h"
+#include "core/richtext/textattributes.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -9,7 +12,6 @@
 #include <functional>
 
 class QAction;
-class QTextCharFormat;
 class QComboBox;
 class QMenu;
 class QToolBar;
@@ -71,7 +73,7 @@ private:
     void showContextMenu(const QPoint &pos);
 
     void actionStyleExecute(int flag);
-    void actionAlignExecute(Qt::Alignment alignment);
+    void actionAlignExecute(kelp::richtext::Alignment alignment);
     void actionBulletsExecute();
     void actionNumberingExecute();
     void actionSuperScriptExecute();
@@ -79,7 +81,7 @@ private:
     void actionFontDlgExecute();
     void actionEditFormatPasteExecute();
     void applyColor(const QColor &color);
-    void mergeFormat(const QTextCharFormat &format);
+    void mergeFormat(const kelp::richtext::CharChange &change);
 
     TEditorForm &m_form;
     QWidget *m_window;

@@ -2,8 +2,8 @@
 
 #include "core/editor/caretpaneltext.h"
 #include "core/editor/colorref.h"
-#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
+#include "core/richtext/paragraphattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 #include "gui/editor/kelprichedit.h"
@@ -18,6 +18,7 @@
 namespace kelp::gui {
 
 using namespace kelp::editor;
+using namespace kelp::richtext;
 
 namespace {
 
@@ -194,12 +195,11 @@ void TEditorForm::editorSelectionChange()
     } clear {m_syncing};
 
     const QTextCursor cursor = m_editor->textCursor();
-    const QTextBlock block = m_editor->document()->findBlock(cursor.selectionStart());
-    const ParagraphFormat para = ParagraphFormat::of(block, DocumentDpi);
+    const ParagraphAttributes para = paragraphAttributes(cursor);
     m_ruler->setIndents(
         pointsToCm(para.firstIndent), pointsToCm(para.leftIndent), pointsToCm(para.rightIndent));
     QList<double> tabs;
-    for (const double t : para.tabs)
+    for (const qreal t : para.tabStops)
         tabs.append(pointsToCm(t));
     m_ruler->setTabs(tabs);
 
@@ -249,10 +249,10 @@ QString TEditorForm::caretPositionText() const
     return caretPanelText(lineIndex, lineStart, caret, ch);
 }
 
-const SelectionFormat &TEditorForm::selectionFormat() const
+const CharAttributes &TEditorForm::selectionFormat() const
 {
     if (m_formatDirty) {
-        m_format = SelectionFormat::of(m_editor->textCursor());
+        m_format = selectionCharAttributes(m_editor->textCursor());
         m_formatDirty = false;
     }
     return m_format;
@@ -264,7 +264,7 @@ void TEditorForm::rulerIndentChanged()
         return;
     m_editor->viewport()->update();
     setIndents(m_editor->textCursor(), cmToPoints(m_ruler->firstIndent()),
-        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()), DocumentDpi);
+        cmToPoints(m_ruler->leftIndent()), cmToPoints(m_ruler->rightIndent()));
     editorSelectionChange();
 }
 
@@ -272,10 +272,10 @@ void TEditorForm::rulerTabChanged()
 {
     if (m_syncing)
         return;
-    QList<double> points;
+    QList<qreal> points;
     for (const double t : m_ruler->tabs())
         points.append(cmToPoints(t));
-    setTabs(m_editor->textCursor(), points, DocumentDpi);
+    setTabStops(m_editor->textCursor(), points);
 }
 
 void TEditorForm::rulerItemSelected(int x)

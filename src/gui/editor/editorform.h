@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/editor/selectionformat.h"
+#include "core/richtext/textattributes.h"
 
 #include <QColor>
 #include <QWidget>
@@ -54,7 +54,7 @@ public:
 
     // The selection's character attributes, recomputed only after the selection or the
     // page changed.
-    const kelp::editor::SelectionFormat &selectionFormat() const;
+    const kelp::richtext::CharAttributes &selectionFormat() const;
     // After a change of the typing attributes, which the editor does not announce.
     void invalidateSelectionFormat() { m_formatDirty = true; }
 
@@ -87,7 +87,7 @@ private:
     bool m_syncing = false;
     bool m_inplaceEditOle = false;
     mutable bool m_formatDirty = true;
-    mutable kelp::editor::SelectionFormat m_format;
+    mutable kelp::richtext::CharAttributes m_format;
 };
 
 } // namespace kelp::gui

@@ -1,8 +1,8 @@
 #include "gui/editor/kelprichedit.h"
 
-#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
 #include "core/richtext/pagecontent.h"
+#include "core/richtext/paragraphattributes.h"
 #include "core/richtext/rtfreader.h"
 #include "core/richtext/rtfwriter.h"
 #include "core/system/fontsubstitutions.h"
@@ -98,8 +98,7 @@ void TKelpRichEdit::showDocument(QTextDocument *doc)
     setDocument(doc);
     if (ours)
         old->deleteLater();
-    setTabStopDistance(
-        editor::pointsToPixels(editor::cmToPoints(editor::DefaultTabCm), editor::DocumentDpi));
+    setTabStopDistance(editor::cmToPoints(editor::DefaultTabCm) * richtext::LayoutUnitsPerPoint);
 }
 
 void TKelpRichEdit::loadPage(const QByteArray &bytes)
@@ -265,7 +264,7 @@ void TKelpRichEdit::keyPressEvent(QKeyEvent *event)
         // command does, so that the page shows what it will show once read back.
         const QTextCursor c = textCursor();
         if (!c.hasSelection() && c.atBlockStart() && c.currentList()) {
-            editor::setNumbering(c, editor::NumberingKind::None, editor::DocumentDpi);
+            richtext::setNumbering(c, richtext::NumberingKind::None);
             emit paragraphFormatChanged();
             event->accept();
             return;

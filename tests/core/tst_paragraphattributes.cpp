@@ -1,6 +1,5 @@
-#include "core/editor/paragraphformat.h"
-#include "core/editor/rulerunits.h"
 #include "core/richtext/pagecontent.h"
+#include "core/richtext/paragraphattributes.h"
 #include "core/richtext/richtextformat.h"
 #include "core/richtext/rtfwriter.h"
 
@@ -11,11 +10,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace kelp::editor;
+using namespace kelp::richtext;
 
 namespace {
-
-constexpr double Dpi = 96;
 
 // A document of the given paragraphs; the cursor selects paragraphs [from, to].
 struct Page
@@ -30,19 +27,53 @@ struct Page
         c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
         return c;
     }
-    ParagraphFormat para(int n) { return ParagraphFormat::of(doc.findBlockByNumber(n), Dpi); }
+    ParagraphAttributes para(int n) { return paragraphAttributes(doc.findBlockByNumber(n)); }
     void setLeft(int n, double points)
     {
         QTextCursor c(doc.findBlockByNumber(n));
         QTextBlockFormat f;
-        f.setLeftMargin(pointsToPixels(points, Dpi));
+        f.setLeftMargin(points * LayoutUnitsPerPoint);
         c.mergeBlockFormat(f);
     }
 };
 
 } // namespace
 
-TEST(ParagraphFormat, NumberingKindsAndTheLeftIndentRule)
+TEST(ParagraphAttributes, ReadAndWrite)
+{
+    Page page({"一", "二", "三"});
+    EXPECT_EQ(paragraphAttributes(QTextCursor(&page.doc)), ParagraphAttributes());
+
+    const QTextCursor c = page.select(1, 2);
+    setAlignment(c, Alignment::Center);
+    setIndents(c, -10, 20, 5);
+    setTabStops(c, {36, 72, 144});
+    setNumbering(c, NumberingKind::Arabic, 3);
+
+    const ParagraphAttributes p = page.para(2);
+    EXPECT_EQ(p.alignment, Alignment::Center);
+    EXPECT_EQ(p.numbering, NumberingKind::Arabic);
+    EXPECT_EQ(p.numberingStart, 3);
+    EXPECT_DOUBLE_EQ(p.firstIndent, -10);
+    EXPECT_DOUBLE_EQ(p.leftIndent, 20);
+    EXPECT_DOUBLE_EQ(p.rightIndent, 5);
+    EXPECT_EQ(p.tabStops, (QList<qreal> {36, 72, 144}));
+    EXPECT_EQ(page.para(1), p);
+    EXPECT_EQ(page.para(0), ParagraphAttributes());
+    EXPECT_EQ(page.doc.findBlockByNumber(1).textList(), page.doc.findBlockByNumber(2).textList());
+    // The list sits at the first level, as lists read from a page do.
+    EXPECT_EQ(page.doc.findBlockByNumber(1).textList()->format().indent(), 1);
+
+    // Bullets replace the numbers; none takes the paragraphs out of any list.
+    setNumbering(c, NumberingKind::Bullet);
+    EXPECT_EQ(page.para(1).numbering, NumberingKind::Bullet);
+    setNumbering(c, NumberingKind::None);
+    EXPECT_EQ(page.para(2).numbering, NumberingKind::None);
+    EXPECT_EQ(page.doc.findBlockByNumber(2).textList(), nullptr);
+    EXPECT_EQ(page.doc.findBlockByNumber(2).blockFormat().indent(), 0);
+}
+
+TEST(ParagraphAttributes, NumberingKindsAndTheLeftIndentRule)
 {
     struct Case
     {
@@ -64,10 +95,10 @@ TEST(ParagraphFormat, NumberingKindsAndTheLeftIndentRule)
     for (const Case &c : cases) {
         Page page({"one", "two"});
         if (c.before != NumberingKind::None)
-            setNumbering(page.select(0, 0), c.before, Dpi);
+            setNumbering(page.select(0, 0), c.before);
         page.setLeft(0, c.leftBefore);
-        setNumbering(page.select(0, 0), c.set, Dpi);
-        const ParagraphFormat p = page.para(0);
+        setNumbering(page.select(0, 0), c.set);
+        const ParagraphAttributes p = page.para(0);
         EXPECT_EQ(p.numbering, c.set) << c.name;
         EXPECT_NEAR(p.leftIndent, c.leftAfter, 1e-6) << c.name;
         // The paragraph after it is not touched.
@@ -76,15 +107,15 @@ TEST(ParagraphFormat, NumberingKindsAndTheLeftIndentRule)
     }
 }
 
-TEST(ParagraphFormat, NumberingASelectionMakesOneListStartingAtOne)
+TEST(ParagraphAttributes, NumberingASelectionMakesOneListStartingAtOne)
 {
     Page page({"a", "b", "c", "d"});
-    setNumbering(page.select(1, 3), NumberingKind::Arabic, Dpi);
+    setNumbering(page.select(1, 3), NumberingKind::Arabic);
     EXPECT_EQ(page.para(0).numbering, NumberingKind::None);
     const QTextList *list = page.doc.findBlockByNumber(1).textList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
-    EXPECT_EQ(list->format().intProperty(kelp::richtext::ListStart), 1);
+    EXPECT_EQ(list->format().intProperty(ListStart), 1);
     EXPECT_EQ(list->itemText(page.doc.findBlockByNumber(3)), QString("3."));
     for (int n = 1; n <= 3; ++n)
         EXPECT_NEAR(page.para(n).leftIndent, 10, 1e-6);
@@ -97,41 +128,46 @@ TEST(ParagraphFormat, NumberingASelectionMakesOneListStartingAtOne)
     }
 }
 
-TEST(ParagraphFormat, IndentsAndTabsAreWholePoints)
+TEST(ParagraphAttributes, IndentsAndTabsAreWholePoints)
 {
     Page page({"x", "y"});
-    setIndents(page.select(0, 1), -14.4, 28.5, 3.6, Dpi);
+    setIndents(page.select(0, 1), -14.4, 28.5, 3.6);
     for (int n = 0; n <= 1; ++n) {
-        const ParagraphFormat p = page.para(n);
+        const ParagraphAttributes p = page.para(n);
         EXPECT_NEAR(p.firstIndent, -14, 1e-6);
         EXPECT_NEAR(p.leftIndent, 28, 1e-6); // 28.5 rounds to even
         EXPECT_NEAR(p.rightIndent, 4, 1e-6);
     }
-    setTabs(page.select(1, 1), {35.9, 72.2, 100.5}, Dpi);
-    EXPECT_TRUE(page.para(0).tabs.isEmpty());
-    const QList<double> tabs = page.para(1).tabs;
+    setTabStops(page.select(1, 1), {35.9, 72.2, 100.5});
+    EXPECT_TRUE(page.para(0).tabStops.isEmpty());
+    const QList<qreal> tabs = page.para(1).tabStops;
     ASSERT_EQ(tabs.size(), 3);
     EXPECT_NEAR(tabs[0], 36, 1e-6);
     EXPECT_NEAR(tabs[1], 72, 1e-6);
     EXPECT_NEAR(tabs[2], 100, 1e-6);
-    setTabs(page.select(1, 1), {}, Dpi);
-    EXPECT_TRUE(page.para(1).tabs.isEmpty());
+    setTabStops(page.select(1, 1), {});
+    EXPECT_TRUE(page.para(1).tabStops.isEmpty());
 }
 
-TEST(ParagraphFormat, AlignmentOfTheTouchedParagraphs)
+TEST(ParagraphAttributes, AlignmentOfTheTouchedParagraphs)
 {
     Page page({"a", "b", "c"});
-    setAlignment(page.select(0, 1), Qt::AlignHCenter);
-    EXPECT_EQ(page.para(0).alignment, Qt::AlignHCenter);
-    EXPECT_EQ(page.para(1).alignment, Qt::AlignHCenter);
-    EXPECT_EQ(page.para(2).alignment, Qt::AlignLeft);
-    setAlignment(page.select(1, 2), Qt::AlignRight);
-    EXPECT_EQ(page.para(0).alignment, Qt::AlignHCenter);
-    EXPECT_EQ(page.para(1).alignment, Qt::AlignRight);
-    EXPECT_EQ(page.para(2).alignment, Qt::AlignRight);
+    setAlignment(page.select(0, 1), Alignment::Center);
+    EXPECT_EQ(page.para(0).alignment, Alignment::Center);
+    EXPECT_EQ(page.para(1).alignment, Alignment::Center);
+    EXPECT_EQ(page.para(2).alignment, Alignment::Left);
+    setAlignment(page.select(1, 2), Alignment::Right);
+    EXPECT_EQ(page.para(0).alignment, Alignment::Center);
+    EXPECT_EQ(page.para(1).alignment, Alignment::Right);
+    EXPECT_EQ(page.para(2).alignment, Alignment::Right);
+    setAlignment(page.select(2, 2), Alignment::Justify);
+    EXPECT_EQ(page.para(2).alignment, Alignment::Justify);
+    setAlignment(page.select(0, 2), Alignment::Left);
+    for (int n = 0; n <= 2; ++n)
+        EXPECT_EQ(page.para(n).alignment, Alignment::Left);
 }
 
-TEST(ParagraphFormat, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
+TEST(ParagraphAttributes, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
 {
     // What each paragraph shows after a series of commands, one paragraph or a run of
     // paragraphs at a time: a list is always one unbroken run of paragraphs, so the page
@@ -161,9 +197,9 @@ TEST(ParagraphFormat, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
     for (const Case &c : cases) {
         Page page({"a", "b", "c", "d"});
         for (const Step &s : c.steps)
-            setNumbering(page.select(s.from, s.to), s.kind, Dpi);
+            setNumbering(page.select(s.from, s.to), s.kind);
         QTextDocument reread;
-        kelp::richtext::loadPageBytes(reread, kelp::richtext::writeRtf(page.doc));
+        loadPageBytes(reread, writeRtf(page.doc));
         for (const QTextDocument *doc : {&page.doc, &reread}) {
             for (int n = 0; n < 4; ++n) {
                 const QTextBlock block = doc->findBlockByNumber(n);
