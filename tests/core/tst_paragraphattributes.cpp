@@ -184,6 +184,7 @@ TEST(ParagraphAttributes, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
         QStringList shown; // item text per paragraph, "" without numbering
     };
     const auto A = NumberingKind::Arabic, B = NumberingKind::Bullet, N = NumberingKind::None;
+    const auto R = NumberingKind::LowerRoman;
     const Case cases[] = {
         {"numbered one after the other", {{0, 0, A}, {1, 1, A}}, {"1.", "2.", "", ""}},
         {"numbered before a numbered one", {{1, 1, A}, {0, 0, A}}, {"1.", "2.", "", ""}},
@@ -193,6 +194,8 @@ TEST(ParagraphAttributes, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
         {"off in the middle counts afresh", {{0, 3, A}, {1, 1, N}}, {"1.", "", "1.", "2."}},
         {"a bullet in the middle", {{0, 2, A}, {1, 1, B}}, {"1.", "b", "1.", ""}},
         {"numbers next to bullets", {{0, 0, B}, {1, 1, A}}, {"b", "1.", "", ""}},
+        {"roman numerals continue too", {{0, 1, R}, {2, 2, R}}, {"i.", "ii.", "iii.", ""}},
+        {"roman next to arabic counts apart", {{0, 0, A}, {1, 2, R}}, {"1.", "i.", "ii.", ""}},
     };
     for (const Case &c : cases) {
         Page page({"a", "b", "c", "d"});
