@@ -143,12 +143,21 @@ TEST(RtfReader, Paragraphs)
         {"tab stops with their kinds, spacing",
             "{\\rtf1\\pard\\tx720\\tqr\\tx2880\\tqc\\tx4000\\sb120\\sa60 t\\par}",
             "{sb=120 sa=60 tabs=720,2880r,4000c}«t»"},
-        {"a paragraph's format is the one in force at its \\par", "{\\rtf1\\pard a\\qc\\par b}",
-            "{qc}«a» / «b»"},
+        {"a paragraph's format is the one in force at its \\par", "{\\rtf1\\pard a\\qc\\par b\\qr}",
+            "{qc}«a» / {qr}«b»"},
         {"page breaks: \\page, \\pagebb and a form feed",
             "{\\rtf1 a\\page b\\par\\pagebb c\\par\\pard d\\'0ce\fg}",
             "«a» / {pb}«b» / {pb}«c» / «d» / {pb}«e» / {pb}«g»"},
         {"paragraph mark takes the last character format", "{\\rtf1 a\\par\\fs40\\par}", "«a» / "},
+        {"a last paragraph without \\par has the format in force at the end",
+            "{\\rtf1\\ansi\\pard\\qc abc}", "{qc}«abc»"},
+        {"... its list, indents and tabs too",
+            "{\\rtf1\\pard a\\par{\\*\\pn\\pnlvlbody\\pndec}\\li720\\fi-360\\tx1440 b}",
+            "«a» / {li=720 fi=-360 tabs=1440 list=decimal:1:()()@1}«b»"},
+        {"... also when the page is cut short inside a group", "{\\rtf1\\pard\\qr a{\\b b",
+            "{qr}«a»«b»b"},
+        {"a group that set the format has closed at the \\par or the end",
+            "{\\rtf1\\pard{\\qc a}\\par{\\qr b}}", "«a» / «b»"},
     });
 }
 
@@ -240,6 +249,8 @@ TEST(RtfReader, Tables)
         {"paragraphs inside a cell, formats per cell paragraph",
             "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
             " / [{qc}«a» / {qc}«b»] / «z»"},
+        {"a page that ends after its table leaves the last cell's format",
+            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}", " / [{qc}«a»] / "},
         {"a row with more cells than the first adds columns",
             "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
             "b\\cell"

@@ -91,12 +91,24 @@ QTextCursor RtfInterpreter::run()
     // Groups left open by a truncated page still end, so that their pictures and fields
     // are kept.
     flushBytes();
+    const bool cutShort = !m_ended;
+    const RtfParaState endPara = m_state.para;
+    const RtfCharState endChr = m_state.chr;
     const qsizetype end = m_tokens.position();
     m_skipDepth = 0;
     while (m_overflow > 0 || !m_stack.empty())
         groupEnd(end);
     flushRun();
-    if (!m_pendingBlock)
+    // A last paragraph without its \par (foreign pages often end so) has the format in force
+    // where the page ends, not that of the state outside the document's group.
+    if (cutShort) {
+        m_state.para = endPara;
+        m_state.chr = endChr;
+    } else {
+        m_state.para = m_endPara;
+        m_state.chr = m_endChr;
+    }
+    if (!m_pendingBlock && !m_blockEnded)
         applyBlockFormat();
     return m_cursor;
 }
@@ -131,8 +143,11 @@ void RtfInterpreter::groupEnd(qsizetype end)
     m_state.skipLeft = 0;
     if (closed.ownsDestination)
         endDestination(closed, end);
-    if (m_stack.empty())
+    if (m_stack.empty()) {
         m_ended = true;
+        m_endPara = closed.para;
+        m_endChr = closed.chr;
+    }
 }
 
 void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
@@ -723,6 +738,7 @@ void RtfInterpreter::destination(const RtfKeyword &k, const RtfToken &)
 
 void RtfInterpreter::prepareBlock()
 {
+    m_blockEnded = false;
     if (m_tables.prepare(m_cursor, m_state.para.depth())) {
         // A new cell, or the block after a table, is a fresh paragraph already.
         m_pendingBlock = false;
@@ -783,6 +799,7 @@ void RtfInterpreter::endCell(int depth)
     if (!pending)
         applyBlockFormat();
     m_tables.endCell();
+    m_blockEnded = true;
 }
 
 void RtfInterpreter::endRow(int depth)
@@ -793,6 +810,7 @@ void RtfInterpreter::endRow(int depth)
         m_blockFormatKnown = false;
     m_pendingBlock = false;
     m_tables.endRow();
+    m_blockEnded = true;
 }
 
 QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
