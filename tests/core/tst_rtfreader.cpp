@@ -158,6 +158,10 @@ TEST(RtfReader, Paragraphs)
             "{qr}«a»«b»b"},
         {"a group that set the format has closed at the \\par or the end",
             "{\\rtf1\\pard{\\qc a}\\par{\\qr b}}", "«a» / «b»"},
+        {"line spacing: multiple, exact, at least, single",
+            "{\\rtf1\\pard\\sl360\\slmult1 a\\par\\sl-300\\slmult0 b\\par\\sl280 c\\par"
+            "\\sl240\\slmult1 d\\par\\pard e}",
+            "{sl=150%}«a» / {sl=-300}«b» / {sl=280}«c» / «d» / «e»"},
     });
 }
 

@@ -96,6 +96,10 @@ QString dump(const QTextDocument &doc)
                    .arg(bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore
                            ? QStringLiteral(" pagebb")
                            : QString());
+        if (bf.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            out += QStringLiteral(" lh%1%").arg(bf.lineHeight());
+        else if (bf.lineHeightType() != QTextBlockFormat::SingleHeight)
+            out += QStringLiteral(" lh%1/%2").arg(bf.lineHeightType()).arg(twips(bf.lineHeight()));
         for (const QTextOption::Tab &tab : bf.tabPositions())
             out += QStringLiteral(" tab%1/%2").arg(twips(tab.position)).arg(int(tab.type));
         out += QLatin1Char('\n');
@@ -301,6 +305,22 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertText(QStringLiteral("indented\tjustified"));
                 c.insertBlock(QTextBlockFormat());
                 c.insertText(QStringLiteral("//= note"));
+            }},
+        {"line spacing",
+            [](QTextCursor &c) {
+                c.insertText(QStringLiteral("single"), face("ＭＳ ゴシック"));
+                const std::pair<qreal, int> spacings[] = {
+                    {150, QTextBlockFormat::ProportionalHeight},
+                    {115, QTextBlockFormat::ProportionalHeight},
+                    {20, QTextBlockFormat::FixedHeight},
+                    {16, QTextBlockFormat::MinimumHeight},
+                };
+                for (const auto &[height, type] : spacings) {
+                    QTextBlockFormat b;
+                    b.setLineHeight(height, type);
+                    c.insertBlock(b);
+                    c.insertText(QString::number(height), face("ＭＳ ゴシック"));
+                }
             }},
         {"lists",
             [](QTextCursor &c) {

@@ -827,6 +827,12 @@ QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
         f.setTopMargin(px(p.spaceBefore));
     if (p.spaceAfter != 0)
         f.setBottomMargin(px(p.spaceAfter));
+    if (p.lineSpacing < 0)
+        f.setLineHeight(px(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (p.lineMultiple && p.lineSpacing > 0 && p.lineSpacing != 240)
+        f.setLineHeight(p.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (!p.lineMultiple && p.lineSpacing > 0)
+        f.setLineHeight(px(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
         for (const QTextOption::Tab &t : p.tabs)

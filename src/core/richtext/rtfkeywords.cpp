@@ -147,6 +147,8 @@ constexpr RtfKeyword kKeywords[] = {
     {"tqdec", K::Flag, R::TabDecimal, 0},
     {"sb", K::Value, R::SpaceBefore, 0},
     {"sa", K::Value, R::SpaceAfter, 0},
+    {"sl", K::Value, R::LineSpacing, 0},
+    {"slmult", K::Toggle, R::LineMultiple, 0},
     {"pagebb", K::Toggle, R::PageBreakBefore, 0},
     {"intbl", K::Flag, R::InTable, 0},
     {"itap", K::Value, R::Itap, 1},

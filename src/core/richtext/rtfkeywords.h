@@ -102,6 +102,8 @@ enum class RtfKey : unsigned short {
     TabDecimal,
     SpaceBefore,
     SpaceAfter,
+    LineSpacing,
+    LineMultiple,
     PageBreakBefore,
     InTable,
     Itap,
