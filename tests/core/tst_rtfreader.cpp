@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include "core/richtext/richtextformat.h"
 #include "core/richtext/rtfreader.h"
@@ -249,7 +250,7 @@ TEST(RtfReader, Tables)
             "{\\rtf1\r\n\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell"
             "\\row\r\n"
             "\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\r\n",
-            " / [ |  //  | ] / "},
+            " / [pad=108:  |  //  | ] / "},
         {"paragraphs inside a cell, formats per cell paragraph",
             "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
             " / [{qc}«a» / {qc}«b»] / «z»"},
@@ -260,6 +261,22 @@ TEST(RtfReader, Tables)
             "b\\cell"
             " c\\cell\\row}",
             " / [«a» |  // «b» | «c»] / "},
+        {"cell padding and merged cells, the covered ones written as empty cells",
+            "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
+            "\\pard\\intbl a\\cell\\cell b\\cell\\row"
+            "\\trowd\\trgaph90\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl c\\cell "
+            "d\\cell"
+            "\\cell\\row"
+            "\\trowd\\trgaph90\\clvmgf\\clmgf\\cellx1000\\clvmgf\\clmrg\\cellx2000\\cellx3000"
+            "\\pard\\intbl e\\cell\\cell f\\cell\\row"
+            "\\trowd\\trgaph90\\clvmrg\\clmgf\\cellx1000\\clvmrg\\clmrg\\cellx2000\\cellx3000"
+            "\\pard\\intbl\\cell\\cell g\\cell\\row}",
+            " / [pad=90: «a» | < | «b» // «c» | «d» | ^ // «e» | < | «f» // ^ | < | «g»] / "},
+        {"a nested row's padding and merges come after its cells; a covered cell's text is kept",
+            "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl o\\par"
+            "\\pard\\intbl\\itap2 i\\nestcell j\\nestcell{\\*\\nesttableprops\\trowd\\trgaph30"
+            "\\clmgf\\cellx1000\\clmrg\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\cell\\row}",
+            " / [pad=90: «o» / [pad=30: «i j» | <] / «p» | <] / "},
         {"nested table (\\itap 2)",
             "{\\rtf1\\trowd\\cellx4000\\pard\\intbl o\\par\\pard\\intbl\\itap2 i\\nestcell"
             "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\row}",
@@ -431,6 +448,21 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
     QByteArray deepPict = "{\\rtf1 a" + QByteArray(2000, '{') + "{\\pict\\pngblip 00}{\\*\\x y}"
         + QByteArray(2000, '}') + "b}";
     EXPECT_EQ(read(deepPict), QStringLiteral("«ab»"));
+
+    // A cell merged down over thousands of rows is one cell.
+    QByteArray down = "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row";
+    for (int i = 0; i < 3000; ++i)
+        down += "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell c\\cell\\row";
+    down += "}";
+    {
+        QTextDocument doc;
+        richtext::readRtf(doc, down);
+        QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->rows(), 3001);
+        EXPECT_EQ(table->cellAt(3000, 0).rowSpan(), 3001);
+        EXPECT_EQ(table->cellAt(3000, 1).row(), 3000);
+    }
 
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
     QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";

@@ -110,6 +110,7 @@ QTextCursor RtfInterpreter::run()
     }
     if (!m_pendingBlock && !m_blockEnded)
         applyBlockFormat();
+    m_tables.finish();
     return m_cursor;
 }
 
@@ -592,6 +593,21 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         break;
     case RtfKey::Cellx:
         m_tables.addCellEdge(value);
+        break;
+    case RtfKey::Trgaph:
+        m_tables.setGap(value);
+        break;
+    case RtfKey::CellMergeFirst:
+        m_tables.setCellMerge(RtfTableBuilder::MergeFirst);
+        break;
+    case RtfKey::CellMerged:
+        m_tables.setCellMerge(RtfTableBuilder::Merged);
+        break;
+    case RtfKey::CellVMergeFirst:
+        m_tables.setCellMerge(RtfTableBuilder::VMergeFirst);
+        break;
+    case RtfKey::CellVMerged:
+        m_tables.setCellMerge(RtfTableBuilder::VMerged);
         break;
 
     case RtfKey::ListId:

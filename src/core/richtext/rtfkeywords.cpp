@@ -160,6 +160,11 @@ constexpr RtfKeyword kKeywords[] = {
     {"nestrow", K::Flag, R::NestRow, 0},
     {"trowd", K::Flag, R::Trowd, 0},
     {"cellx", K::Value, R::Cellx, 0},
+    {"trgaph", K::Value, R::Trgaph, 0},
+    {"clmgf", K::Flag, R::CellMergeFirst, 0},
+    {"clmrg", K::Flag, R::CellMerged, 0},
+    {"clvmgf", K::Flag, R::CellVMergeFirst, 0},
+    {"clvmrg", K::Flag, R::CellVMerged, 0},
 
     {"pngblip", K::Flag, R::PngBlip, 0},
     {"jpegblip", K::Flag, R::JpegBlip, 0},

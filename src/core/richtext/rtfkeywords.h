@@ -115,6 +115,11 @@ enum class RtfKey : unsigned short {
     NestRow,
     Trowd,
     Cellx,
+    Trgaph,
+    CellMergeFirst,
+    CellMerged,
+    CellVMergeFirst,
+    CellVMerged,
     // Pictures
     PngBlip,
     JpegBlip,
