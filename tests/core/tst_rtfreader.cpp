@@ -214,6 +214,15 @@ TEST(RtfReader, Lists)
             "\\pard\\ls1{\\listtext 5.\\tab}a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard d\\par}",
             "{list=decimal:5:()(.)@1}«a» / {list=circle@2}«b» / {list=decimal:5:()(.)@1}«c» / "
             "«d»"},
+        {"\\pntxtb decoded with the \\pnf font's charset, also given as \\u",
+            kJapaneseHeader.chopped(1)
+                + "{\\f2\\fcharset2 "
+                  "Wingdings;}}\\f0\\pard{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'a7}}a\\par"
+                  "\\pard{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\u-3929\\'a7}}b\\par"
+                  "\\pard\\f1{\\*\\pn\\pnlvlbody\\pnf0{\\pntxtb\\'91\\'e6}{\\pntxta\\'8f\\'cd}}"
+                  "c\\par}",
+            "{list=square@1}«a»f=ＭＳ ゴシック cs=128 / {list=square@1}«b»f=ＭＳ ゴシック cs=128 / "
+            "{list=decimal:1:(第)(章)@1}«c»f=Arial cs=0"},
         {"OpenOffice numbers list overrides from 0",
             "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'02(\\'00;}}"
             "\\listid9}}"

@@ -266,7 +266,14 @@ int RtfInterpreter::codePage() const
         if (cp == CodePageSymbol)
             cp = 0;
     } else {
-        const auto it = m_fonts.constFind(m_state.chr.font < 0 ? m_defaultFont : m_state.chr.font);
+        int font = m_state.chr.font < 0 ? m_defaultFont : m_state.chr.font;
+        // Numbering text is in the numbering's font (a bullet's Wingdings or Symbol), not
+        // in the paragraph's.
+        const bool numberText = m_state.dest == RtfDestination::PnTextBefore
+            || m_state.dest == RtfDestination::PnTextAfter;
+        if (numberText && m_state.para.pn.font >= 0)
+            font = m_state.para.pn.font;
+        const auto it = m_fonts.constFind(font);
         if (it != m_fonts.constEnd())
             cp = codePageForCharset(it->charset);
     }
