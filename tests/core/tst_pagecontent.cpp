@@ -164,6 +164,7 @@ TEST(UndoLimit, KeepsTheLastHundredSteps)
 // text they report, whatever the reader made of tables, pictures and fields.
 TEST(PageContent, CorpusPagesAnswerEveryOperation)
 {
+    KELP_REQUIRE_CORPUS();
     const QDir corpus(kelptest::corpusPath("rtf"));
     const QStringList files = corpus.entryList({"*.rtf"}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());

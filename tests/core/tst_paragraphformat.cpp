@@ -1,6 +1,8 @@
 #include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
+#include "core/richtext/pagecontent.h"
 #include "core/richtext/richtextformat.h"
+#include "core/richtext/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -127,4 +129,51 @@ TEST(ParagraphFormat, AlignmentOfTheTouchedParagraphs)
     EXPECT_EQ(page.para(0).alignment, Qt::AlignHCenter);
     EXPECT_EQ(page.para(1).alignment, Qt::AlignRight);
     EXPECT_EQ(page.para(2).alignment, Qt::AlignRight);
+}
+
+TEST(ParagraphFormat, NumbersCountOverNeighbouringParagraphsOfTheSameKind)
+{
+    // What each paragraph shows after a series of commands, one paragraph or a run of
+    // paragraphs at a time: a list is always one unbroken run of paragraphs, so the page
+    // shows the same numbers after it is written and read back.
+    struct Step
+    {
+        int from, to;
+        NumberingKind kind;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Step> steps;
+        QStringList shown; // item text per paragraph, "" without numbering
+    };
+    const auto A = NumberingKind::Arabic, B = NumberingKind::Bullet, N = NumberingKind::None;
+    const Case cases[] = {
+        {"numbered one after the other", {{0, 0, A}, {1, 1, A}}, {"1.", "2.", "", ""}},
+        {"numbered before a numbered one", {{1, 1, A}, {0, 0, A}}, {"1.", "2.", "", ""}},
+        {"bullets one after the other", {{0, 0, B}, {1, 1, B}}, {"b", "b", "", ""}},
+        {"a gap keeps counts apart", {{0, 0, A}, {2, 2, A}}, {"1.", "", "1.", ""}},
+        {"filling the gap joins them", {{0, 0, A}, {2, 3, A}, {1, 1, A}}, {"1.", "2.", "3.", "4."}},
+        {"off in the middle counts afresh", {{0, 3, A}, {1, 1, N}}, {"1.", "", "1.", "2."}},
+        {"a bullet in the middle", {{0, 2, A}, {1, 1, B}}, {"1.", "b", "1.", ""}},
+        {"numbers next to bullets", {{0, 0, B}, {1, 1, A}}, {"b", "1.", "", ""}},
+    };
+    for (const Case &c : cases) {
+        Page page({"a", "b", "c", "d"});
+        for (const Step &s : c.steps)
+            setNumbering(page.select(s.from, s.to), s.kind, Dpi);
+        QTextDocument reread;
+        kelp::richtext::loadPageBytes(reread, kelp::richtext::writeRtf(page.doc));
+        for (const QTextDocument *doc : {&page.doc, &reread}) {
+            for (int n = 0; n < 4; ++n) {
+                const QTextBlock block = doc->findBlockByNumber(n);
+                const QTextList *list = block.textList();
+                QString shown = list ? list->itemText(block) : QString();
+                if (list && list->format().style() == QTextListFormat::ListDisc)
+                    shown = "b";
+                EXPECT_EQ(shown, c.shown.at(n))
+                    << c.name << " paragraph " << n << (doc == &reread ? " read back" : "");
+            }
+        }
+    }
 }

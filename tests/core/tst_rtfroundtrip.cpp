@@ -227,6 +227,7 @@ QTextCharFormat face(const char *family, qreal points = 10)
 
 TEST(RtfRoundTrip, EveryCorpusFileReachesAFixedPointAndKeepsItsRuns)
 {
+    KELP_REQUIRE_CORPUS();
     const QDir dir(kelptest::corpusPath(QStringLiteral("rtf")));
     const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -238,6 +240,48 @@ TEST(EditorFormat, BulletsAndNumberingSetTheIndentAndShowOnTheRuler)
     EXPECT_NEAR(w.form->ruler()->leftIndent(), 0, 1e-6);
 }
 
+TEST(EditorFormat, BackspaceAtAListItemsStartTurnsItsNumberingOff)
+{
+    // As the numbering command would: the paragraph leaves the list with its indent, and
+    // the items after it count afresh, as they do once the page is read back.
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    for (const char *text : {"one", "two", "three"}) {
+        if (e->textLength() > 0)
+            QTest::keyClick(e, Qt::Key_Return);
+        QTest::keyClicks(e, text);
+    }
+    e->selectAll();
+    w.run("ActionNumbering");
+    e->setSelection(e->document()->findBlockByNumber(1).position(), 0);
+    QTest::keyClick(e, Qt::Key_Backspace);
+
+    auto shown = [](const QTextDocument &doc) {
+        QStringList items;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            items << (b.textList() ? b.textList()->itemText(b) : QString("-"));
+        return items.join(' ');
+    };
+    EXPECT_EQ(e->toPlainText(), QString("one\ntwo\nthree"));
+    EXPECT_EQ(shown(*e->document()), QString("1. - 1."));
+    EXPECT_NEAR(
+        ParagraphFormat::of(e->document()->findBlockByNumber(1), DocumentDpi).leftIndent, 0, 1e-6);
+    EXPECT_NEAR(w.form->ruler()->leftIndent(), 0, 1e-6);
+    // One step, undone as one.
+    e->undo();
+    EXPECT_EQ(shown(*e->document()), QString("1. 2. 3."));
+    e->redo();
+    e->loadPage(e->pageRtf());
+    EXPECT_EQ(shown(*e->document()), QString("1. - 1."));
+
+    // Elsewhere Backspace deletes as ever: at the start of a plain paragraph it joins it
+    // to the one before.
+    e->setSelection(e->document()->findBlockByNumber(1).position(), 0);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->toPlainText(), QString("onetwo\nthree"));
+}
+
 TEST(EditorFormat, LoadingTheRulerWritesNothingBack)
 {
     EditorWindow w;
@@ -349,10 +393,28 @@ TEST(EditorFormat, CommandsCarryTheirCaptionsKeysAndHints)
     };
     const Row rows[] = {
         {"ActionBold", "ボールド(&B)", "", "ボールド|太字の設定/解除を切り替えます。"},
+        {"ActionItalic", "イタリック(&I)", "", "イタリック|斜体の設定/解除を切り替えます。"},
+        {"ActionUnderline", "下線(&U)", "", "下線|下線の設定/解除を切り替えます。"},
+        {"ActionStrikeOut", "取り消し線(&S)", "",
+            "取り消し線|取り消し線の設定/解除を切り替えます。"},
+        {"ActionAlignLeft", "左寄せ(&L)", "", "左寄せ|段落を左に揃えます。"},
+        {"ActionAlignRight", "右寄せ(&R)", "", "右寄せ|段落を右に揃えます。"},
+        {"ActionAlignCenter", "中央揃え(&C)", "", "中央揃え|段落を中央に揃えます。"},
+        {"ActionBullets", "箇条書き(&D)", "", "箇条書き|箇条書きの設定/解除を切り替えます。"},
         {"ActionNumbering", "番号付け(&N)", "", "番号付け|番号付けの設定/解除を切り替えます。"},
+        {"ActionSuperScript", "上付き文字(&X)", "",
+            "上付き文字|上付き文字の設定/解除を切り替えます。"},
+        {"ActionSubScript", "下付き文字(&Y)", "",
+            "下付き文字|下付き文字の設定/解除を切り替えます。"},
         {"ActionFontDlg", "フォント(&F)...", "", "フォント|フォントを設定します。"},
+        {"ActionEditCopy", "コピー(&C)", "Ctrl+C",
+            "コピー|選択範囲をクリップボードにコピーします。"},
         {"ActionEditCut", "切り取り(&T)", "Ctrl+X",
             "切り取り|選択範囲を切り取ってクリップボードに移動します。"},
+        {"ActionEditPaste", "貼り付け(&P)", "Ctrl+V",
+            "貼り付け|クリップボードの内容を貼り付けます。"},
+        {"ActionEditFormatPaste", "形式を選択して貼り付け(&S)...", "",
+            "形式を選択して貼り付け|クリップボードの内容を、形式を選択して貼り付けます。"},
         {"ActionEditUndo", "元に戻す(&U)", "Ctrl+Z", "元に戻す|直前に行った操作を取り消します。"},
         {"ActionEditRedo", "やり直し(&R)", "Ctrl+Y",
             "やり直し|直前に取り消した操作をやり直します。"},
@@ -376,4 +438,49 @@ TEST(EditorFormat, CommandsCarryTheirCaptionsKeysAndHints)
         QString("ActionFontDlg - ActionBold ActionItalic ActionUnderline ActionStrikeOut - "
                 "ActionSuperScript ActionSubScript - ActionAlignLeft ActionAlignCenter "
                 "ActionAlignRight - ActionBullets ActionNumbering"));
+
+    QMenu edit;
+    w.actions->fillEditMenu(&edit);
+    names.clear();
+    for (QAction *a : edit.actions())
+        names << (a->isSeparator() ? QString("-") : a->objectName());
+    EXPECT_EQ(names.join(' '),
+        QString("ActionEditUndo ActionEditRedo - ActionEditCopy ActionEditCut ActionEditPaste - "
+                "ActionEditFormatPaste - ActionEditSelectAll"));
+
+    // The format toolbar: its controls in order, each with its hint.
+    names.clear();
+    QStringList hints;
+    for (QAction *a : w.actions->formatToolBar()->actions()) {
+        QString name = a->isSeparator() ? QString("-") : a->objectName();
+        // The font and colour controls stand on the bar as widgets of their own.
+        if (QWidget *widget = w.actions->formatToolBar()->widgetForAction(a);
+            name.isEmpty() && widget) {
+            name = widget->objectName();
+            hints << widget->toolTip() + '|' + widget->statusTip();
+        }
+        names << name;
+    }
+    EXPECT_EQ(names.join(' '),
+        QString("FontComboBox - FontSizeComboBox - SubmenuItemColor ActionBold ActionItalic "
+                "ActionUnderline ActionStrikeOut - ActionSuperScript ActionSubScript - "
+                "ActionAlignLeft ActionAlignCenter ActionAlignRight - ActionBullets "
+                "ActionNumbering"));
+    EXPECT_EQ(hints.join('\n'),
+        QString::fromUtf8("フォント|選択範囲のフォントを変更します。\n"
+                          "フォントサイズ|選択範囲のフォントサイズを変更します。\n"
+                          "フォント色|選択範囲のフォント色を変更します。"));
+    const QStringList sizes = {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+        "28", "36", "48", "72"};
+    QStringList listed;
+    for (int i = 0; i < w.actions->fontSizeComboBox()->count(); ++i)
+        listed << w.actions->fontSizeComboBox()->itemText(i);
+    EXPECT_EQ(listed, sizes);
+    // The colour drop-down: default colour, the palette, other colour.
+    const QList<QAction *> items = w.actions->colorButton()->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QString::fromUtf8("既定の色(&D)"));
+    EXPECT_EQ(items[0]->statusTip(), QString::fromUtf8("既定のフォント色に変更します。"));
+    EXPECT_EQ(items[2]->text(), QString::fromUtf8("他の色(&O)..."));
+    EXPECT_EQ(items[2]->statusTip(), QString::fromUtf8("色選択ダイアログから色を選択します。"));
 }

@@ -226,3 +226,77 @@ TEST(EditorMarks, MarkAtTheRightEdgeIsCut)
     EXPECT_LE(area.right(), e->viewport()->width() - 1);
     EXPECT_GE(area.left(), charCorner(e, text.size()).x() - 1);
 }
+
+TEST(EditorMarks, BottomLineIsScannedToTheRightEdge)
+{
+    // The visible stretch ends at the character under the client area's bottom-right
+    // corner, so a tab far right on the last visible line is still marked.
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    e->setCursorWidth(0);
+    e->setLineWrapMode(QTextEdit::NoWrap);
+    QString line;
+    while (charCorner(e, line.size()).x() < e->viewport()->width() - 12) {
+        line += QLatin1Char('m');
+        e->clearPage();
+        e->textCursor().insertText(line);
+    }
+    QString text;
+    for (int i = 0; i < 80; ++i)
+        text += line + QStringLiteral("\tz\u2029");
+    e->clearPage();
+    e->textCursor().insertText(text);
+    QCoreApplication::processEvents();
+    // Scroll so that a line starts a little above the bottom edge.
+    const int rows = int(e->viewport()->height() / e->cursorRect().height()) + 10;
+    QTextCursor c(e->document());
+    c.setPosition(e->document()->findBlockByNumber(rows).position());
+    const int lineTop = e->cursorRect(c).top() + e->verticalScrollBar()->value();
+    e->verticalScrollBar()->setValue(lineTop - (e->viewport()->height() - 8));
+    QCoreApplication::processEvents();
+    const QPoint tab = charCorner(e, c.position() + line.size());
+    ASSERT_LT(tab.y(), e->viewport()->height());
+    ASSERT_GT(tab.y(), e->viewport()->height() - 12);
+    ASSERT_GT(tab.x(), e->viewport()->width() - 24);
+
+    TEditMark &mark = e->editMarks().tabMark();
+    mark.setColor(QColor(255, 0, 0));
+    mark.setMark(QStringLiteral("█"));
+    const QImage plain = render(e);
+    mark.setEnabled(true);
+    const QImage marked = render(e);
+    const QRect corner(tab, QSize(4, e->viewport()->height() - tab.y()));
+    EXPECT_TRUE(hasColour(marked, corner & marked.rect(), QColor(255, 0, 0)));
+    EXPECT_FALSE(hasColour(plain, corner & plain.rect(), QColor(255, 0, 0)));
+}
+
+TEST(EditorMarks, HorizontallyScrolledTextKeepsItsMarks)
+{
+    // Without word wrap the page scrolls sideways; text that moved into the strip left of
+    // the margin is still on screen and keeps its marks.
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    e->setCursorWidth(0);
+    e->setLineWrapMode(QTextEdit::NoWrap);
+    QString text = QStringLiteral("mm\t");
+    for (int i = 0; i < 400; ++i)
+        text += QLatin1Char('m');
+    e->textCursor().insertText(text);
+    e->setSelection(0, 0);
+    QCoreApplication::processEvents();
+    const int shift = charCorner(e, 2).x() - 4;
+    e->horizontalScrollBar()->setValue(shift);
+    QCoreApplication::processEvents();
+    const QPoint tab = charCorner(e, 2);
+    ASSERT_GE(tab.x(), 0);
+    ASSERT_LT(tab.x(), 10);
+
+    TEditMark &mark = e->editMarks().tabMark();
+    mark.setColor(QColor(255, 0, 0));
+    mark.setMark(QStringLiteral("█"));
+    mark.setEnabled(true);
+    const QImage marked = render(e);
+    EXPECT_TRUE(hasColour(marked, QRect(tab, QSize(6, 12)), QColor(255, 0, 0)));
+}

@@ -5,7 +5,9 @@
 #include "gui/editor/editorruler.h"
 
 #include <QFrame>
+#include <QHelpEvent>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,36 @@ TEST(EditorRuler, DraggingTheLeftMarginMovesTheText)
     drag(ruler, margin, QPoint(margin.x() + int(ruler->pixelsPerCm()), margin.y()));
     EXPECT_NEAR(ruler->leftMargin(), 1.5, 1e-9);
     EXPECT_EQ(w.editor()->editRectLeft(), editRectLeft(1.5, w.editor()->logicalDpiX()));
+}
+
+TEST(EditorRuler, MarkersNameThemselvesInTheirHints)
+{
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->clearPage();
+    e->textCursor().insertText(QStringLiteral("x"));
+    // A hanging first line keeps the first-line marker clear of the other two, and a tab
+    // stop gives the tab marker.
+    setIndents(e->textCursor(), -20, 60, 0, DocumentDpi);
+    setTabs(e->textCursor(), {150}, DocumentDpi);
+    w.form->editorSelectionChange();
+    EditorRuler *ruler = w.form->ruler();
+    struct Case
+    {
+        EditorRuler::Item item;
+        const char *hint;
+    };
+    const Case cases[] = {
+        {EditorRuler::Item::FirstIndent, "先頭行インデント"},
+        {EditorRuler::Item::HangingIndent, "ぶら下げインデント"},
+        {EditorRuler::Item::LeftIndent, "左インデント"},
+        {EditorRuler::Item::Tab, "タブマーク"},
+    };
+    for (const Case &c : cases) {
+        const QPoint at = ruler->itemRect(c.item, 0).center();
+        QHelpEvent help(QEvent::ToolTip, at, ruler->mapToGlobal(at));
+        QApplication::sendEvent(ruler, &help);
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(c.hint)) << c.hint;
+        QToolTip::hideText();
+    }
 }

@@ -96,22 +96,30 @@ void setNumbering(const QTextCursor &cursor, NumberingKind kind, double dpi)
     const QTextBlock last = doc->findBlock(cursor.selectionEnd());
     QTextCursor edit(doc);
     edit.beginEditBlock();
+    const bool numbered = kind == NumberingKind::Bullet || kind == NumberingKind::Arabic;
     QTextList *list = nullptr;
-    if (kind == NumberingKind::Bullet || kind == NumberingKind::Arabic) {
-        QTextListFormat lf;
-        lf.setStyle(kind == NumberingKind::Bullet ? QTextListFormat::ListDisc
-                                                  : QTextListFormat::ListDecimal);
+    QTextListFormat created;
+    if (numbered) {
+        // Numbering runs over neighbouring paragraphs of the same kind, as it does once
+        // the page is written and read back: a paragraph numbered next to a numbered one
+        // continues its count.
+        if (QTextList *before = first.previous().textList();
+            before && kindOfStyle(before->format().style()) == kind)
+            list = before;
+        created.setStyle(kind == NumberingKind::Bullet ? QTextListFormat::ListDisc
+                                                       : QTextListFormat::ListDecimal);
         // The list adds no indentation of its own: the paragraph's left indent places
         // the text, as in the pages this editor exchanges.
-        lf.setIndent(0);
+        created.setIndent(0);
         if (kind == NumberingKind::Arabic)
-            lf.setProperty(richtext::ListStart, 1);
-        edit.setPosition(first.position());
-        list = edit.createList(lf);
+            created.setProperty(richtext::ListStart, 1);
     }
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
         const double left = pixelsToPoints(b.blockFormat().leftMargin(), dpi);
-        if (list) {
+        if (numbered && !list) {
+            edit.setPosition(b.position());
+            list = edit.createList(created);
+        } else if (list) {
             if (b.textList() != list)
                 list->add(b);
         } else if (QTextList *old = b.textList()) {
@@ -123,6 +131,26 @@ void setNumbering(const QTextCursor &cursor, NumberingKind kind, double dpi)
         mergeBlock(edit, b, fmt);
         if (b == last)
             break;
+    }
+    // The numbered paragraphs right after the change: a list of the same kind joins this
+    // one; the rest of a list that the change cut in two counts afresh, as it will once
+    // read back.
+    const QTextBlock after = last.next();
+    if (QTextList *tail = after.textList(); tail && tail != list) {
+        QTextList *into = nullptr;
+        if (list && kindOfStyle(tail->format().style()) == kind)
+            into = list;
+        else if (tail->item(0) != after) {
+            edit.setPosition(after.position());
+            into = edit.createList(tail->format());
+        }
+        if (into) {
+            for (QTextBlock b = after;
+                 b.isValid() && (b.textList() == tail || b.textList() == into); b = b.next()) {
+                if (b.textList() != into)
+                    into->add(b);
+            }
+        }
     }
     edit.endEditBlock();
 }

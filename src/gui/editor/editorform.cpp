@@ -76,6 +76,8 @@ TEditorForm::TEditorForm(QWidget *parent) : QWidget(parent)
 
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, &TEditorForm::editorSelectionChange);
     connect(m_editor, &QTextEdit::selectionChanged, this, &TEditorForm::editorSelectionChange);
+    connect(m_editor, &TKelpRichEdit::paragraphFormatChanged, this,
+        &TEditorForm::editorSelectionChange);
     connect(m_editor, &QTextEdit::textChanged, this, [this] { m_formatDirty = true; });
     connect(m_editor, &TKelpRichEdit::pageReplaced, this, [this] { m_formatDirty = true; });
     connect(m_ruler, &EditorRuler::marginsChanged, this, &TEditorForm::setEditRect);

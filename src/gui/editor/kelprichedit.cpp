@@ -1,5 +1,6 @@
 #include "gui/editor/kelprichedit.h"
 
+#include "core/editor/paragraphformat.h"
 #include "core/editor/rulerunits.h"
 #include "core/richtext/pagecontent.h"
 #include "core/richtext/rtfreader.h"
@@ -257,6 +258,18 @@ void TKelpRichEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)
+        && !isReadOnly()) {
+        // At the start of a list item the key takes the numbering off, as the numbering
+        // command does, so that the page shows what it will show once read back.
+        const QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.atBlockStart() && c.currentList()) {
+            editor::setNumbering(c, editor::NumberingKind::None, editor::DocumentDpi);
+            emit paragraphFormatChanged();
+            event->accept();
+            return;
+        }
+    }
     if (!m_tabInput && event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ControlModifier)
         && !isReadOnly()) {
         textCursor().insertText(QStringLiteral("\t"));
@@ -363,9 +376,11 @@ std::optional<QPoint> characterPosition(const QTextDocument &doc, int pos, QPoin
 void TKelpRichEdit::paintMarks()
 {
     const QTextDocument &doc = *document();
-    QRect r = viewport()->rect(); // the formatting rectangle, in viewport pixels
-    r.setLeft(m_reserve);
     const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // The formatting rectangle, in viewport pixels: right of the strip before the text,
+    // which scrolls sideways with the page.
+    QRect r = viewport()->rect();
+    r.setLeft(qMax(0, m_reserve - scroll.x()));
     QPainter p(viewport());
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPointSize(9);
@@ -401,7 +416,9 @@ void TKelpRichEdit::paintMarks()
     QTextCursor top = cursorForPosition(QPoint(0, 0));
     top.movePosition(QTextCursor::StartOfLine);
     const int first = top.position();
-    const int last = qMin(cursorForPosition(QPoint(r.width(), r.height())).position(), length);
+    const QSize client = viewport()->size();
+    const int last
+        = qMin(cursorForPosition(QPoint(client.width(), client.height())).position(), length);
     if (last < first)
         return;
     QTextCursor range(document());

@@ -73,6 +73,8 @@ signals:
     void painted();
     // A page was loaded or cleared: another document, other typing attributes.
     void pageReplaced();
+    // The control itself changed the paragraph under the caret (the caret stayed).
+    void paragraphFormatChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
