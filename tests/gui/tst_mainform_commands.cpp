@@ -1,0 +1,130 @@
+// The main window's own commands as the user meets them: captions, keys, hints and
+// their place in the menus; hints of plain controls; what the title panel shows when
+// the document has no node.
+
+#include "mainformfixture.h"
+
+#include "gui/bottompanel.h"
+#include "gui/mainstatusbar.h"
+#include "gui/titlepanel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+using kelp::gui::TMainForm;
+
+namespace {
+
+QStringList menuEntries(const QMenu *menu)
+{
+    QStringList out;
+    for (QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QMenu *topMenu(TMainForm &form, const QString &caption)
+{
+    for (QAction *a : form.menuBar()->actions()) {
+        if (a->text() == caption)
+            return a->menu();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(MainFormTest, FileAndViewCommandsCarryTheirCaptionsKeysAndHints)
+{
+    TMainForm &form = startForm();
+    struct Row
+    {
+        const char *name, *caption, *key, *tip, *status;
+    };
+    const Row rows[] = {
+        {"ActionNew", "新規作成(&N)", "Ctrl+N", "新規作成", "新しい文書を作成します。"},
+        {"ActionOpen", "開く(&O)...", "Ctrl+O", "開く", "既存の文書を開きます。"},
+        {"ActionSave", "上書き保存(&S)", "Ctrl+S", "上書き保存", "現在の文書を保存します。"},
+        {"ActionSaveAs", "名前をつけて保存(&A)...", "", "名前をつけて保存",
+            "現在の文書を新しい名前で保存します。"},
+        {"ActionExit", "終了(&X)", "", "終了", "Kelpwoodを終了します。"},
+        {"ActionShowTitleBar", "タイトルバー(&T)", "", "タイトルバー",
+            "タイトルバーの表示/非表示を切り替えます。"},
+        {"ActionShowRuler", "ルーラ(&R)", "", "ルーラ", "ルーラの表示/非表示を切り替えます。"},
+        {"ActionShowStatusBar", "ステータスバー(&S)", "", "ステータスバー",
+            "ステータスバーの表示/非表示を切り替えます。"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        QAction *a = form.action(QLatin1String(r.name));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.key)));
+        EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.tip));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(r.status));
+    }
+
+    QMenu *view = topMenu(form, "表示(&V)");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(
+        menuEntries(view), QStringList({"タイトルバー(&T)", "ルーラ(&R)", "ステータスバー(&S)"}));
+    // The toggles start ticked and take their tick from what is shown.
+    for (QAction *a : view->actions())
+        EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
+    form.action("ActionShowRuler")->trigger();
+    form.idlePass();
+    EXPECT_FALSE(form.action("ActionShowRuler")->isChecked());
+    EXPECT_TRUE(form.action("ActionShowStatusBar")->isChecked());
+
+    QMenu *tree = topMenu(form, "ツリー(&T)");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(menuEntries(tree).first(), QString("名前の変更(&N)"));
+}
+
+TEST_F(MainFormTest, APlainControlsHintReachesTheFirstStatusPanel)
+{
+    TMainForm &form = startForm();
+    auto *printers = form.bottomPanel()->findChild<QComboBox *>("ComboBoxPrinter");
+    ASSERT_TRUE(printers);
+    EXPECT_EQ(printers->toolTip(), QString("未実装"));
+    // A hint without "|" is shown whole in the status bar while the mouse is over it.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(printers, &enter);
+    EXPECT_EQ(form.mainStatusBar()->panelText(0), QString("未実装"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(printers, &leave);
+    EXPECT_EQ(form.mainStatusBar()->panelText(0), QString());
+}
+
+TEST_F(MainFormTest, ADocumentWithoutNodesLeavesTheTitlePanelEmpty)
+{
+    const QString empty = file("empty.kpa");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TMainForm &form = startForm();
+    form.action("ActionImage3")->trigger();
+    ASSERT_EQ(form.titlePanel()->editTitle()->text(), QString("新規ノード"));
+    prompter.answers.push_back(kelp::gui::Prompter::Answer::No); // the image change
+    prompter.openPaths.push_back(empty);
+    run(form, "ActionOpen");
+    ASSERT_EQ(form.model().nodeCount(), 0);
+    EXPECT_EQ(form.model().focusedNode(), nullptr);
+    EXPECT_EQ(form.windowTitle(), "Kelpwood - " + empty);
+    // Nothing of the dropped document is left to see or to type into.
+    EXPECT_EQ(form.titlePanel()->editTitle()->text(), QString());
+    EXPECT_FALSE(form.titlePanel()->editTitle()->isEnabled());
+    EXPECT_TRUE(form.titlePanel()->stateButton()->icon().isNull());
+    EXPECT_EQ(pageText(form), QString());
+    form.idlePass();
+    EXPECT_EQ(form.mainStatusBar()->panelText(1), QString("ノード位置：   1 /    0"));
+
+    // A node added to the empty tree brings the title panel back.
+    run(form, "ActionAddNode");
+    EXPECT_EQ(form.titlePanel()->editTitle()->text(), QString("新規ノード"));
+    EXPECT_TRUE(form.titlePanel()->editTitle()->isEnabled());
+}
