@@ -6,6 +6,7 @@
 #include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"
+#include "gui/editcommandrouting.h"
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editorruler.h"
@@ -74,6 +75,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_mainActions = new MainActions(this);
 
     buildLayout();
+    m_editRouting = new EditCommandRouting(
+        *m_editorActions, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     buildMenus();
     connectDocument();
     setWindowTitle(m_session->windowTitle());
@@ -306,6 +309,7 @@ void TMainForm::idlePass()
     m_mainActions->showStatusBarAction()->setChecked(!m_statusBar->isHidden());
     m_treeActions->updateActions();
     m_editorActions->updateActions();
+    m_editRouting->updateActions();
     const TreeNode *focused = m_model->focusedNode();
     const int position = focused ? m_model->documentPosition(focused) : 1;
     m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));

@@ -7,12 +7,16 @@
 #include "gui/bottompanel.h"
 #include "gui/mainstatusbar.h"
 #include "gui/titlepanel.h"
+#include "gui/tree/treeform.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QTreeView>
 
 using kelp::gui::TMainForm;
 
@@ -127,4 +131,63 @@ TEST_F(MainFormTest, ADocumentWithoutNodesLeavesTheTitlePanelEmpty)
     run(form, "ActionAddNode");
     EXPECT_EQ(form.titlePanel()->editTitle()->text(), QString("新規ノード"));
     EXPECT_TRUE(form.titlePanel()->editTitle()->isEnabled());
+}
+
+TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
+{
+    TMainForm &form = startForm();
+    QLineEdit *title = form.titlePanel()->editTitle();
+    auto &page = editor(form);
+    QTreeView *tree = form.treeForm()->treeView();
+    run(form, "ActionAddChildNode");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // ends the caption edit
+    QApplication::clipboard()->setText("clip");
+
+    struct Row
+    {
+        const char *where;
+        QWidget *focus;
+        bool copy, paste, selectAll, formatPaste;
+    };
+    title->setFocus();
+    title->selectAll();
+    const Row rows[] = {
+        {"title box", title, true, true, false, false},
+        {"page", &page, false, true, true, true},
+        {"tree", tree, false, false, true, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.where);
+        r.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), r.focus);
+        form.idlePass();
+        EXPECT_EQ(form.action("ActionEditCopy")->isEnabled(), r.copy);
+        EXPECT_EQ(form.action("ActionEditPaste")->isEnabled(), r.paste);
+        EXPECT_EQ(form.action("ActionEditSelectAll")->isEnabled(), r.selectAll);
+        EXPECT_EQ(form.action("ActionEditFormatPaste")->isEnabled(), r.formatPaste);
+    }
+
+    // Paste from the menu with the caret in the title box renames the node; the page
+    // stays as it was.
+    title->setFocus();
+    title->selectAll();
+    form.idlePass();
+    form.action("ActionEditPaste")->trigger();
+    EXPECT_EQ(title->text(), QString("clip"));
+    EXPECT_EQ(form.model().caption(form.model().focusedNode()), QString("clip"));
+    EXPECT_EQ(pageText(form), QString());
+
+    // In the page the same command pastes into the page.
+    page.setFocus();
+    form.idlePass();
+    form.action("ActionEditPaste")->trigger();
+    EXPECT_EQ(pageText(form), QString("clip"));
+    EXPECT_EQ(title->text(), QString("clip"));
+
+    // Select all in the tree selects nodes, not the page's text.
+    tree->setFocus();
+    form.idlePass();
+    form.action("ActionEditSelectAll")->trigger();
+    EXPECT_FALSE(page.textCursor().hasSelection());
+    EXPECT_GE(form.model().selectedCount(), 1);
 }
