@@ -191,3 +191,36 @@ TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
     EXPECT_FALSE(page.textCursor().hasSelection());
     EXPECT_GE(form.model().selectedCount(), 1);
 }
+
+TEST_F(MainFormTest, NodeIdsStartAgainAtZeroAfterNewAndOpen)
+{
+    const QString doc = file("ids.kpa");
+    {
+        QFile f(doc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<chapter>a\r\n<attribute>-1,1,0\r\n<content>\r\n</content>\r\n"
+                "<chapter>b\r\n<attribute>-1,1,1\r\n<content>\r\n</content>\r\n");
+    }
+    TMainForm &form = startForm();
+    auto ids = [&form] {
+        QList<int> out;
+        for (const kelp::TreeNode *n : form.model().documentOrder())
+            out << n->data().id;
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) {
+        run(form, "ActionAddNode");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(ids(), QList<int>({0, 1, 2, 3}));
+
+    prompter.answers.push_back(kelp::gui::Prompter::Answer::No);
+    run(form, "ActionNew");
+    EXPECT_EQ(ids(), QList<int>({0}));
+
+    prompter.openPaths.push_back(doc);
+    run(form, "ActionOpen");
+    EXPECT_EQ(ids(), QList<int>({0, 1}));
+    // Without RestoreTree the stored focus is not taken over: the first node gets it.
+    EXPECT_EQ(form.model().caption(form.model().focusedNode()), QString("a"));
+}
