@@ -15,10 +15,30 @@ inline QString dataPath(const QString &name)
     return QStringLiteral(KELP_TEST_DATA) + QLatin1Char('/') + name;
 }
 
+// The shared corpus of foreign files lives beside the repository, not in it. A checkout
+// elsewhere names it with KELP_SHARED_CORPUS; without it the corpus tests are skipped
+// (reported as skipped, never passed).
+inline QString corpusRoot()
+{
+    const QString env = qEnvironmentVariable("KELP_SHARED_CORPUS");
+    for (const QString &dir :
+        {env, QStringLiteral(KELP_SHARED_CORPUS), QStringLiteral("/work/shared/corpus")}) {
+        if (!dir.isEmpty() && QDir(dir).exists())
+            return dir;
+    }
+    return QString();
+}
+
 inline QString corpusPath(const QString &name)
 {
-    return QStringLiteral(KELP_SHARED_CORPUS) + QLatin1Char('/') + name;
+    return corpusRoot() + QLatin1Char('/') + name;
 }
+
+#define KELP_REQUIRE_CORPUS()                                                                      \
+    do {                                                                                           \
+        if (kelptest::corpusRoot().isEmpty())                                                      \
+            GTEST_SKIP() << "shared corpus not found; set KELP_SHARED_CORPUS";                     \
+    } while (false)
 
 inline QByteArray readAll(const QString &path)
 {

@@ -141,3 +141,107 @@ TEST(Kelptool, ConvertRoundTripsThroughCompressedForm)
     ASSERT_EQ(kelptool({"convert", "--restore-tree", dir.filePath("g.kpz"), dir.filePath("h.kpa")}).exitCode, 0);
     EXPECT_EQ(kelptest::readAll(dir.filePath("h.kpa")), kelptest::readAll(src));
 }
+
+namespace {
+
+// Three nodes: an empty page, a rich edit page with Japanese text, a plain-text page.
+QByteArray pagesDocument()
+{
+    return kelptest::sjis("<chapter>空\r\n<attribute>-1,1,1\r\n<content>\r\n</content>\r\n"
+                          "<chapter>日本語\r\n<attribute>-1,1,0\r\n<content>\r\n")
+        + "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 "
+          "\\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\r\n"
+          "\\viewkind4\\uc1\\pard\\f0\\fs20 \\'93\\'fa\\'96\\'7b\\'8c\\'ea\\par\r\n"
+          "2nd \\{line\\}\\par\r\n}\r\n"
+        + kelptest::sjis("</content>\r\n<chapter>テキスト\r\n<attribute>-1,1,0\r\n<content>\r\n"
+                         "ただの文字\r\n二行目\r\n</content>\r\n");
+}
+
+} // namespace
+
+TEST(Kelptool, PageAndRtf2TxtUsageAndFailures)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("pages.kpa");
+    ASSERT_TRUE(kelptest::writeAll(doc, pagesDocument()));
+    const QString notRtf = dir.filePath("plain.rtf");
+    ASSERT_TRUE(kelptest::writeAll(notRtf, "just text\r\n"));
+
+    struct Row
+    {
+        QStringList args;
+        int exitCode;
+        const char *err; // part of the message on stderr
+    };
+    const Row rows[] = {
+        {{"page"}, 2, "usage: kelptool page"},
+        {{"page", doc}, 2, "usage: kelptool page"},
+        {{"page", doc, "0"}, 2, "usage: kelptool page"},
+        {{"page", doc, "x"}, 2, "usage: kelptool page"},
+        {{"page", "--html", doc, "1"}, 2, "unknown option"},
+        {{"page", doc, "1", "2"}, 2, "usage: kelptool page"},
+        {{"rtf2txt"}, 2, "usage: kelptool rtf2txt"},
+        {{"rtf2txt", "a", "b"}, 2, "usage: kelptool rtf2txt"},
+        {{"page", doc, "4"}, 1, "there is no node 4; the document has 3 nodes"},
+        {{"page", dir.filePath("missing.kpa"), "1"}, 1, "ファイルが見つかりませんでした"},
+        {{"rtf2txt", dir.filePath("missing.rtf")}, 1, "missing.rtf"},
+        {{"rtf2txt", notRtf}, 1, "not an RTF file"},
+    };
+    for (const Row &r : rows) {
+        const ToolRun run = kelptool(r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << r.args.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(r.err)))
+            << r.args.join(' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << r.args.join(' ').toStdString();
+    }
+}
+
+TEST(Kelptool, PagePrintsTextAndRtfOfTheNthNode)
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("pages.kpa");
+    ASSERT_TRUE(kelptest::writeAll(doc, pagesDocument()));
+
+    ToolRun r = kelptool({"page", doc, "1"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QByteArray());
+    r = kelptool({"page", doc, "2"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("日本語\n2nd {line}\n"));
+    r = kelptool({"page", doc, "3"});
+    // A plain-text page's lines each end with CR LF, so an empty last line follows.
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("ただの文字\n二行目\n\n"));
+
+    // The RTF our writer gives reads back to the same text, through page and rtf2txt alike.
+    for (const char *n : {"2", "3"}) {
+        r = kelptool({"page", "--rtf", doc, n});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith("{\\rtf1\\ansi\\ansicpg932")) << r.out.constData();
+        const QString rtf = dir.filePath(QStringLiteral("page%1.rtf").arg(QLatin1String(n)));
+        ASSERT_TRUE(kelptest::writeAll(rtf, r.out));
+        const ToolRun text = kelptool({"rtf2txt", rtf});
+        EXPECT_EQ(text.exitCode, 0);
+        EXPECT_EQ(text.out, kelptool({"page", doc, n}).out) << n;
+    }
+}
+
+TEST(Kelptool, Rtf2TxtReadsForeignFiles)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bom.rtf");
+    // A byte order mark and a blank line before the document, as some writers leave.
+    ASSERT_TRUE(kelptest::writeAll(file,
+        "\xEF\xBB\xBF\r\n{\\rtf1\\ansi\\ansicpg932 "
+        "\\'83\\'65\\'83\\'58\\'83\\'67\\par\r\nok\\par\r\n}"));
+    const ToolRun r = kelptool({"rtf2txt", file});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("テスト\nok\n"));
+
+    // Every corpus file converts without a crash and ends normally.
+    const QDir corpus(kelptest::corpusPath("rtf"));
+    const QStringList files = corpus.entryList({"*.rtf"}, QDir::Files);
+    for (const QString &name : files) {
+        const ToolRun c = kelptool({"rtf2txt", corpus.filePath(name)});
+        EXPECT_EQ(c.exitCode, 0) << name.toStdString() << ": " << c.err.toStdString();
+    }
+}

@@ -1,187 +1,210 @@
-// Moving pages between the tree and an editor that records what it is asked to do:
-// what reaches a node's content and caret, what the editor is given to show, and the
-// bookkeeping around a focus change.
-
 #include "testutil.h"
 
 #include "core/document/documentmodel.h"
+#include "core/document/documentprompts.h"
+#include "core/document/documentsession.h"
 #include "core/document/pagebinding.h"
-#include "core/document/pageeditor.h"
+#include "core/richtext/pagecontent.h"
+#include "core/richtext/paragraphattributes.h"
+#include "core/richtext/textattributes.h"
+#include "core/richtext/textpageeditor.h"
 
-#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
 
 using namespace kelp;
+using namespace kelp::richtext;
 
 namespace {
 
-class RecordingEditor final : public PageEditor
+class ScriptedPrompts : public SessionPrompts, public DocumentPrompts
 {
 public:
-    QByteArray rtf; // what pageRtf() gives
-    QByteArray loaded; // the last bytes given to loadPage
-    int loads = 0;
-    int clears = 0;
-    int start = 0;
-    int length = 0;
-    bool modified = false;
-    int suspendDepth = 0;
-    int maxSuspendDepth = 0;
-    bool clearedWhileSuspended = true;
+    QString savePath;
+    Answer answer = Answer::No;
+    QStringList errors;
 
-    QByteArray pageRtf() const override { return rtf; }
-    void loadPage(const QByteArray &bytes) override
-    {
-        loaded = bytes;
-        ++loads;
-        start = length = 0;
-    }
-    void clearPage() override
-    {
-        ++clears;
-        clearedWhileSuspended = clearedWhileSuspended && suspendDepth > 0;
-        loaded.clear();
-        start = length = 0;
-    }
-    int selectionStart() const override { return start; }
-    int selectionLength() const override { return length; }
-    void setSelection(int s, int l) override
-    {
-        start = s;
-        length = l;
-    }
-    bool isModified() const override { return modified; }
-    void setModified(bool m) override { modified = m; }
-    void clearUndoHistory() override { }
-    void setUpdatesSuspended(bool on) override
-    {
-        suspendDepth += on ? 1 : -1;
-        maxSuspendDepth = std::max(maxSuspendDepth, suspendDepth);
-    }
+    Answer askSaveChanges() override { return answer; }
+    QString chooseSavePath(const SaveProposal &) override { return savePath; }
+    void warnMissingDocument(const QString &path) override { errors << path; }
+    void showError(const QString &message) override { errors << message; }
+    bool restore = true;
+    bool restoreTree() override { return restore; }
+    bool askReadAsText(const QString &, const QString &) override { return false; }
+    void warnFileNotFound(const QString &path) override { errors << path; }
 };
 
-QList<QByteArray> lines(std::initializer_list<const char *> l)
+QByteArray joined(const QList<QByteArray> &lines)
 {
-    QList<QByteArray> out;
-    for (const char *s : l)
-        out << QByteArray(s);
+    QByteArray out;
+    for (const QByteArray &l : lines)
+        out += l + "\r\n";
     return out;
 }
 
+class PageBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("KELPWOOD_HOME");
+        qputenv("KELPWOOD_HOME", m_home.path().toLocal8Bit());
+        a = model.addChild(nullptr);
+        model.setCaption(a, QStringLiteral("A"));
+        b = model.addChild(nullptr);
+        model.setCaption(b, QStringLiteral("B"));
+        model.setFocusedNode(a);
+    }
+    void TearDown() override { qputenv("KELPWOOD_HOME", m_oldHome); }
+
+    void type(const QString &text) { editor.cursor().insertText(text); }
+    QString page() const { return plainText(editor.document()); }
+
+    QTemporaryDir m_home;
+    QByteArray m_oldHome;
+    DocumentModel model;
+    TextPageEditor editor;
+    PageBinding binding {model, editor};
+    TreeNode *a = nullptr;
+    TreeNode *b = nullptr;
+};
+
 } // namespace
 
-TEST(PageBinding, StoreTakesTheChangedPageAsLinesAndAlwaysTheCaret)
+TEST_F(PageBindingTest, TypingThenFocusAwayAndBackRestoresTextAndCaret)
 {
-    struct Case
-    {
-        const char *what;
-        bool modified;
-        QByteArray rtf;
-        QList<QByteArray> expected;
-    };
-    const QList<QByteArray> before = lines({"{\\rtf1 old}"});
-    const Case cases[] = {
-        {"unchanged page keeps its content", false, "{\\rtf1 new}\r\n", before},
-        {"CR LF lines", true, "{\\rtf1\r\nab\r\n}\r\n", lines({"{\\rtf1", "ab", "}"})},
-        {"lone CR and lone LF split too", true, "a\rb\nc\r\n", lines({"a", "b", "c"})},
-        {"empty lines stay", true, "a\r\n\r\nb\r\n", lines({"a", "", "b"})},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        DocumentModel model;
-        RecordingEditor editor;
-        PageBinding binding(model, editor);
-        TreeNode *node = model.addChild(nullptr);
-        node->data().content = before;
-        editor.modified = c.modified;
-        editor.rtf = c.rtf;
-        editor.start = 7;
-        editor.length = 3;
-        binding.storePage(node);
-        EXPECT_EQ(node->data().content, c.expected);
-        EXPECT_EQ(node->data().selStart, 7);
-        EXPECT_EQ(node->data().selLength, 3);
-        // Storing is no reason to forget that the page changed.
-        EXPECT_EQ(editor.modified, c.modified);
-    }
-    DocumentModel model;
-    RecordingEditor editor;
-    PageBinding binding(model, editor);
-    binding.storePage(nullptr); // nothing to store into, nothing happens
-    binding.showPage(nullptr);
-    EXPECT_EQ(editor.clears, 0);
-}
+    type(QStringLiteral("一行目\n二行目の文"));
+    editor.setSelection(5, 2);
+    EXPECT_TRUE(editor.isModified());
+    const QByteArray rtf = editor.pageRtf();
 
-TEST(PageBinding, ShowGivesTheJoinedLinesAndTheCaretOrAnEmptyPage)
-{
-    DocumentModel model;
-    RecordingEditor editor;
-    PageBinding binding(model, editor);
-    TreeNode *full = model.addChild(nullptr);
-    full->data().content = lines({"{\\rtf1", "", "x}"});
-    full->data().selStart = 4;
-    full->data().selLength = 2;
-    TreeNode *empty = model.addChild(nullptr);
-    empty->data().selStart = 9; // a caret without a page is not applied
-
-    binding.showPage(full);
-    EXPECT_EQ(editor.loaded, QByteArray("{\\rtf1\r\n\r\nx}\r\n"));
-    EXPECT_EQ(editor.start, 4);
-    EXPECT_EQ(editor.length, 2);
-
-    binding.showPage(empty);
-    EXPECT_EQ(editor.loads, 1);
-    EXPECT_EQ(editor.loaded, QByteArray());
-    EXPECT_EQ(editor.start, 0);
-    EXPECT_EQ(editor.clears, 2);
-    // Each show runs with the screen held back, and releases it again.
-    EXPECT_TRUE(editor.clearedWhileSuspended);
-    EXPECT_EQ(editor.maxSuspendDepth, 1);
-    EXPECT_EQ(editor.suspendDepth, 0);
-}
-
-TEST(PageBinding, FocusChangeStoresShowsAndKeepsTheBooks)
-{
-    DocumentModel model;
-    RecordingEditor editor;
-    PageBinding binding(model, editor);
-    TreeNode *a = model.addChild(nullptr);
-    TreeNode *b = model.addChild(nullptr);
-    b->data().content = lines({"page b"});
-    QSignalSpy left(&binding, &PageBinding::nodeLeft);
-    QSignalSpy shown(&binding, &PageBinding::pageShown);
-    QSignalSpy refresh(&binding, &PageBinding::selectionUpdateNeeded);
-
-    model.setFocusedNode(a);
-    EXPECT_EQ(left.count(), 0); // no node was left
-    EXPECT_EQ(shown.count(), 1);
-
-    // A move without an edit records the caret only and stores nothing.
-    editor.start = 5;
     model.setFocusedNode(b);
-    EXPECT_TRUE(a->data().content.isEmpty());
-    EXPECT_EQ(a->data().selStart, 5);
-    EXPECT_FALSE(binding.pageStored());
-    EXPECT_EQ(editor.loaded, QByteArray("page b\r\n"));
-    ASSERT_EQ(left.count(), 1);
-    EXPECT_EQ(left.at(0).at(0).value<TreeNode *>(), a);
-
-    // An edit is stored on the way out, marks the document, and the next page starts
-    // unmodified.
-    editor.modified = true;
-    editor.rtf = "typed\r\n";
-    model.setFocusedNode(a);
-    EXPECT_EQ(b->data().content, lines({"typed"}));
     EXPECT_TRUE(binding.pageStored());
-    EXPECT_FALSE(editor.modified);
-    EXPECT_EQ(shown.count(), 3);
-    EXPECT_EQ(shown.at(2).at(0).value<TreeNode *>(), a);
+    // The node holds exactly the editor's RTF, split into lines.
+    EXPECT_EQ(joined(a->data().content), rtf.endsWith("\r\n") ? rtf : rtf + "\r\n");
+    EXPECT_EQ(a->data().selStart, 5);
+    EXPECT_EQ(a->data().selLength, 2);
+    EXPECT_EQ(page(), QString());
+    EXPECT_FALSE(editor.isModified());
 
-    // Leaving for no node still stores the page; nothing is shown, the refresh runs.
-    editor.modified = true;
-    editor.rtf = "on a\r\n";
-    const int refreshes = int(refresh.count());
-    model.setFocusedNode(nullptr);
-    EXPECT_EQ(a->data().content, lines({"on a"}));
-    EXPECT_EQ(shown.count(), 3);
-    EXPECT_EQ(refresh.count(), refreshes + 1);
+    model.setFocusedNode(a);
+    EXPECT_EQ(page(), QStringLiteral("一行目\r\n二行目の文"));
+    EXPECT_FALSE(editor.undo().canUndo()); // nothing to undo into the page before
+    EXPECT_EQ(editor.selectionStart(), 5);
+    EXPECT_EQ(editor.selectionLength(), 2);
+    EXPECT_FALSE(editor.isModified());
+}
+
+TEST_F(PageBindingTest, MovingWithoutEditingKeepsContentAndStoresCaret)
+{
+    const QList<QByteArray> lines = {"{\\rtf1\\ansi\\ansicpg932\\deff0 hand written\\par", "}"};
+    b->data().content = lines;
+    model.setFocusedNode(b);
+    EXPECT_EQ(page(), QStringLiteral("hand written"));
+    editor.setSelection(3, 4);
+    model.setFocusedNode(a);
+    EXPECT_EQ(b->data().content, lines);
+    EXPECT_EQ(b->data().selStart, 3);
+    EXPECT_EQ(b->data().selLength, 4);
+    EXPECT_FALSE(binding.pageStored());
+
+    // A caret stored beyond the page (a hand-edited file) stays on the page.
+    b->data().selStart = 5000;
+    b->data().selLength = 7;
+    model.setFocusedNode(b);
+    EXPECT_EQ(editor.selectionStart(), 12);
+    EXPECT_EQ(editor.selectionLength(), 0);
+}
+
+TEST_F(PageBindingTest, NeverEditedNodeShowsEmptyPageWithDefaults)
+{
+    // A's page ends in a centred, numbered paragraph typed in red bold.
+    type(QStringLiteral("見出し\n"));
+    QTextCursor &c = editor.cursor();
+    setAlignment(c, Alignment::Center);
+    setNumbering(c, NumberingKind::Arabic, 1);
+    CharChange red;
+    red.color = QColor(255, 0, 0);
+    red.bold = true;
+    applyCharChange(c, red);
+    type(QStringLiteral("番号付き"));
+    ASSERT_EQ(paragraphAttributes(c).numbering, NumberingKind::Arabic);
+
+    model.setFocusedNode(b);
+    EXPECT_EQ(page(), QString());
+    EXPECT_EQ(editor.document().blockCount(), 1);
+    EXPECT_EQ(paragraphAttributes(editor.cursor()), ParagraphAttributes());
+    const CharAttributes typing = selectionCharAttributes(editor.cursor());
+    EXPECT_FALSE(typing.color.isValid());
+    EXPECT_FALSE(typing.bold);
+    EXPECT_EQ(typing.face, editor.document().defaultFont().family());
+    // And what is typed there has them too.
+    type(QStringLiteral("x"));
+    EXPECT_FALSE(charAttributesAt(editor.document(), 0).bold);
+    EXPECT_EQ(paragraphAttributes(editor.cursor()).alignment, Alignment::Left);
+    // Showing a page leaves nothing to undo from the page before.
+    editor.undo().undo();
+    EXPECT_EQ(page(), QString());
+    EXPECT_FALSE(editor.undo().canUndo());
+}
+
+TEST_F(PageBindingTest, SaveThenReopenGivesTheSameTreeAndPages)
+{
+    ScriptedPrompts prompts;
+    prompts.savePath = m_home.filePath(QStringLiteral("doc.kpa"));
+    DocumentSession session(model, editor, binding, prompts, prompts);
+    session.clearModified();
+    EXPECT_FALSE(session.isModified());
+
+    TreeNode *child = model.addChild(a);
+    model.setCaption(child, QStringLiteral("子ノード"));
+    type(QStringLiteral("Aのページ\n<nlink>B</nlink>"));
+    model.setFocusedNode(child);
+    type(QStringLiteral("子のページ{\\}"));
+    editor.setSelection(2, 0);
+    model.setFocusedNode(b);
+    type(QStringLiteral("</content>\n<chapter>風の行"));
+    EXPECT_TRUE(session.isModified());
+
+    ASSERT_TRUE(session.saveAs()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(session.isModified());
+    EXPECT_EQ(session.currentPath(), prompts.savePath);
+
+    DocumentModel reopened;
+    TextPageEditor editor2;
+    PageBinding binding2(reopened, editor2);
+    DocumentSession session2(reopened, editor2, binding2, prompts, prompts);
+    ASSERT_TRUE(session2.openDocument(prompts.savePath));
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(QLatin1Char('\n')).toStdString();
+
+    const QList<TreeNode *> before = model.documentOrder();
+    const QList<TreeNode *> after = reopened.documentOrder();
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(reopened.caption(after[i]), model.caption(before[i]));
+        EXPECT_EQ(after[i]->depth(), before[i]->depth());
+        EXPECT_EQ(after[i]->data().content, before[i]->data().content) << i;
+    }
+    // The focus comes back; carets are not stored in the file.
+    EXPECT_EQ(reopened.focusedNode(), after[2]);
+    EXPECT_EQ(editor2.selectionStart(), 0);
+    EXPECT_FALSE(session2.isModified());
+    // Each page shows its text again.
+    const QStringList pages = {QStringLiteral("Aのページ\r\n<nlink>B</nlink>"),
+        QStringLiteral("子のページ{\\}"), QStringLiteral("</content>\r\n<chapter>風の行")};
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        reopened.setFocusedNode(after[i]);
+        EXPECT_EQ(plainText(editor2.document()), pages[i]) << i;
+    }
+    EXPECT_FALSE(session2.isModified());
+
+    // Without the tree restored the first node takes the focus and shows its page, caret
+    // at the start.
+    prompts.restore = false;
+    ASSERT_TRUE(session2.openDocument(prompts.savePath));
+    EXPECT_EQ(reopened.focusedNode(), reopened.firstNode());
+    EXPECT_EQ(plainText(editor2.document()), pages[0]);
+    EXPECT_EQ(editor2.selectionStart(), 0);
+    EXPECT_EQ(editor2.selectionLength(), 0);
+    EXPECT_FALSE(session2.isModified());
 }

@@ -123,6 +123,7 @@ const Convention kConventions[] = {
 
 TEST(RtfCorpus, EveryFileLoads)
 {
+    KELP_REQUIRE_CORPUS();
     const QStringList files = QDir(corpusDir()).entryList({QStringLiteral("*.rtf")}, QDir::Files);
     ASSERT_GE(files.size(), 40) << "corpus not found at " << corpusDir().toStdString();
     for (const QString &f : files) {
@@ -135,6 +136,7 @@ TEST(RtfCorpus, EveryFileLoads)
 
 TEST(RtfCorpus, TextMatchesExpectedText)
 {
+    KELP_REQUIRE_CORPUS();
     const QDir dir(corpusDir());
     for (const QString &txt : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
         if (txt.endsWith(QLatin1String(".contains.txt")))
@@ -155,6 +157,7 @@ TEST(RtfCorpus, TextMatchesExpectedText)
 
 TEST(RtfCorpus, TextMatchesDecodedEventStream)
 {
+    KELP_REQUIRE_CORPUS();
     const QDir dir(corpusDir());
     for (const QString &xml : dir.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
         const QString base = xml.chopped(4);
@@ -166,6 +169,7 @@ TEST(RtfCorpus, TextMatchesDecodedEventStream)
 
 TEST(RtfCorpus, TextContainsExpectedLines)
 {
+    KELP_REQUIRE_CORPUS();
     const QDir dir(corpusDir());
     for (const QString &c : dir.entryList({QStringLiteral("*.contains.txt")}, QDir::Files)) {
         const QString base = c.chopped(13);

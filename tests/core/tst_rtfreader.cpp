@@ -200,6 +200,11 @@ TEST(RtfReader, Lists)
             "\\pard\\ls1{\\listtext 5.\\tab}a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard d\\par}",
             "{list=decimal:5:()(.)@1}«a» / {list=circle@2}«b» / {list=decimal:5:()(.)@1}«c» / "
             "«d»"},
+        {"OpenOffice numbers list overrides from 0",
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'02(\\'00;}}"
+            "\\listid9}}"
+            "{\\listoverridetable{\\listoverride\\listid9\\ls0}}\\pard\\ls0 a\\par}",
+            "{list=alpha:1:(()()@1}«a»"},
     });
 }
 
@@ -258,6 +263,19 @@ TEST(RtfReader, InsertKeepsFormattingAndIsOneUndoStep)
     EXPECT_EQ(c.position(), 3);
     doc.undo();
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("AB"));
+
+    // A selection is replaced; paragraphs and pictures come with their resources.
+    QTextDocument host;
+    host.setPlainText(QStringLiteral("AxyB"));
+    QTextCursor sel(&host);
+    sel.setPosition(1);
+    sel.setPosition(3, QTextCursor::KeepAnchor);
+    richtext::insertRtf(
+        sel, QByteArray("{\\rtf1 p\\par{\\pict\\pngblip " + pngBytes(twoByTwo()).toHex() + "}q}"));
+    EXPECT_EQ(host.toPlainText(), QStringLiteral("Ap\n\uFFFCqB"));
+    const auto imgs = images(host);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_EQ(resourceImage(host, imgs[0]).size(), QSize(2, 2));
 }
 
 TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
@@ -297,6 +315,9 @@ TEST(RtfReader, PicturesShowTheirBitmapAtTheirSize)
         ASSERT_EQ(imgs.size(), 1) << p.name;
         EXPECT_EQ(doc.toPlainText(), QStringLiteral("a\uFFFCb")) << p.name;
         EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), p.size) << p.name;
+        EXPECT_EQ(imgs[0].property(richtext::OriginalPictureSize).toSizeF(),
+            QSizeF(imgs[0].width(), imgs[0].height()))
+            << p.name;
         EXPECT_TRUE(imgs[0].name().startsWith(QLatin1String("kelp-pict:"))) << p.name;
         EXPECT_EQ(imgs[0].property(richtext::OriginalPictureGroup).toByteArray(), p.group)
             << p.name;
@@ -351,6 +372,9 @@ TEST(RtfReader, PictureWrappersAndObjects)
         ASSERT_EQ(imgs.size(), 1);
         EXPECT_EQ(imgs[0].property(richtext::OriginalObjectGroup).toByteArray(), object);
         EXPECT_EQ(QSize(qRound(imgs[0].width()), qRound(imgs[0].height())), QSize(40, 20));
+        // Frames of pictures that show nothing share one small image, whatever their size.
+        EXPECT_EQ(imgs[0].name(), QStringLiteral("kelp-pict:empty"));
+        EXPECT_EQ(resourceImage(doc, imgs[0]).size(), QSize(16, 16));
     }
 }
 

@@ -28,6 +28,10 @@ enum Property {
     // \up and \dn give it. The text is also shown shifted through setBaselineOffset (in
     // percent of the font size, which cannot give the half-points back exactly).
     BaselineShift,
+    // QTextImageFormat of a picture or object: the size (QSizeF, pixels at 96 dpi) the
+    // reader gave it. While width and height still equal it, the picture is unchanged and
+    // its original group can be written back as it was.
+    OriginalPictureSize,
 };
 
 // Units. Lengths in formats (QTextBlockFormat margins and text indent, tab positions,

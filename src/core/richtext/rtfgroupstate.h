@@ -4,6 +4,8 @@
 #include <QTextCharFormat>
 #include <QTextOption>
 
+#include "core/richtext/rtfkeywords.h"
+
 namespace kelp::richtext {
 
 // Character properties as RTF states them; turned into a QTextCharFormat only when text is
@@ -30,6 +32,9 @@ struct RtfCharState
             && italic == o.italic && strike == o.strike && field == o.field;
     }
     bool operator!=(const RtfCharState &o) const { return !(*this == o); }
+
+    // Applies a character formatting word; false when the word is not one.
+    bool apply(RtfKey key, int value, bool on);
 };
 
 // Old-style paragraph numbering (\pn...), in force until \pard.
@@ -63,12 +68,16 @@ struct RtfParaState
     bool pageBreakBefore = false;
     bool inTable = false;
     int tableDepth = 0; // \itap; \intbl alone means 1
-    int listOverride = 0; // \ls, 0 none
+    int listOverride = -1; // \ls, -1 none (OpenOffice numbers overrides from 0)
     int listLevel = 0;
     RtfPnState pn;
     bool pnActive = false; // a \pn group was read for this paragraph
 
     int depth() const { return inTable ? qMax(1, tableDepth) : 0; }
+
+    // Applies a paragraph formatting or old-style numbering word; false when the word is
+    // not one.
+    bool apply(RtfKey key, int value, bool on);
 };
 
 // Where the text of a group goes.
@@ -81,9 +90,7 @@ enum class RtfDestination {
     ShapePicture, // \*\shppict wrapper: the picture inside is the one shown
     NonShapePicture, // fallback of a \shppict: skipped, kept with the picture's bytes
     Object,
-    ObjectResult,
     FieldInstruction,
-    FieldResult,
     Pn,
     PnTextBefore,
     PnTextAfter,

@@ -144,10 +144,10 @@ void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
             m_fonts.insert(m_fontNumber, {m_fontName.trimmed(), m_fontCharset});
             m_fontNumber = -1;
         }
-        m_formatValid = false;
+        m_formats.clear();
         break;
     case RtfDestination::ColorTable:
-        m_formatValid = false;
+        m_formats.clear();
         break;
     case RtfDestination::Picture:
         finishPicture(closed, end);
@@ -177,6 +177,7 @@ void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
         }
         break;
     case RtfDestination::Object:
+        --m_openObjects;
         finishObject(closed, end);
         break;
     case RtfDestination::Pn:
@@ -517,59 +518,12 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_blue = value;
         break;
 
-    // Character
     case RtfKey::Plain: {
         const int field = chr.field;
         chr = RtfCharState();
         chr.field = field;
         break;
     }
-    case RtfKey::Bold:
-        chr.bold = on;
-        break;
-    case RtfKey::Italic:
-        chr.italic = on;
-        break;
-    case RtfKey::Strike:
-    case RtfKey::StrikeDouble:
-        chr.strike = on;
-        break;
-    case RtfKey::Underline:
-        chr.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDotted:
-        chr.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDash:
-        chr.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDashDot:
-        chr.underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineDashDotDot:
-        chr.underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineWave:
-        chr.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::UnderlineNone:
-        chr.underline = QTextCharFormat::NoUnderline;
-        break;
-    case RtfKey::Super:
-        chr.vertical = QTextCharFormat::AlignSuperScript;
-        break;
-    case RtfKey::Sub:
-        chr.vertical = QTextCharFormat::AlignSubScript;
-        break;
-    case RtfKey::NoSuperSub:
-        chr.vertical = QTextCharFormat::AlignNormal;
-        break;
-    case RtfKey::Up:
-        chr.baselineShift = qBound(-32767, value, 32767);
-        break;
-    case RtfKey::Dn:
-        chr.baselineShift = -qBound(-32767, value, 32767);
-        break;
     case RtfKey::Font:
         if (dest == RtfDestination::FontTable) {
             m_fontNumber = value;
@@ -581,19 +535,6 @@ void RtfInterpreter::controlWord(const RtfToken &t)
             chr.font = value;
         }
         break;
-    case RtfKey::FontSize:
-        // Sizes up to 1638 points, as the rich edit control allows.
-        chr.sizeHalfPoints = qBound(1, value, 3276);
-        break;
-    case RtfKey::ColorFg:
-        chr.foreground = value;
-        break;
-    case RtfKey::ColorBg:
-    case RtfKey::Highlight:
-        chr.background = value;
-        break;
-
-    // Paragraph
     case RtfKey::Pard: {
         para = RtfParaState();
         break;
@@ -613,66 +554,11 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         if (dest == RtfDestination::Text)
             pageBreak();
         break;
-    case RtfKey::AlignLeft:
-        para.alignment = Qt::AlignLeft;
-        break;
-    case RtfKey::AlignCenter:
-        para.alignment = Qt::AlignHCenter;
-        break;
-    case RtfKey::AlignRight:
-        para.alignment = Qt::AlignRight;
-        break;
-    case RtfKey::AlignJustify:
-        para.alignment = Qt::AlignJustify;
-        break;
-    case RtfKey::LeftIndent:
-        para.leftIndent = value;
-        break;
-    case RtfKey::RightIndent:
-        para.rightIndent = value;
-        break;
-    case RtfKey::FirstIndent:
-        para.firstIndent = value;
-        break;
-    case RtfKey::TabStop:
-    case RtfKey::TabBar:
-        if (para.tabs.size() < 64)
-            para.tabs.append(QTextOption::Tab(value, para.nextTabType));
-        para.nextTabType = QTextOption::LeftTab;
-        break;
-    case RtfKey::TabRight:
-        para.nextTabType = QTextOption::RightTab;
-        break;
-    case RtfKey::TabCenter:
-        para.nextTabType = QTextOption::CenterTab;
-        break;
-    case RtfKey::TabDecimal:
-        para.nextTabType = QTextOption::DelimiterTab;
-        break;
-    case RtfKey::SpaceBefore:
-        para.spaceBefore = value;
-        break;
-    case RtfKey::SpaceAfter:
-        para.spaceAfter = value;
-        break;
-    case RtfKey::PageBreakBefore:
-        para.pageBreakBefore = on;
-        break;
-    case RtfKey::InTable:
-        para.inTable = true;
-        break;
-    case RtfKey::Itap:
-        para.tableDepth = qMax(0, value);
-        para.inTable = value > 0;
-        break;
     case RtfKey::ListIndex:
         if (dest == RtfDestination::ListOverride)
             m_overrideLs = value;
         else
             para.listOverride = qMax(0, value);
-        break;
-    case RtfKey::ListLevelIndex:
-        para.listLevel = qBound(0, value, 8);
         break;
     case RtfKey::Cell:
         endCell(qMax(1, para.depth() > 1 ? 1 : para.depth()));
@@ -693,92 +579,6 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_tables.addCellEdge(value);
         break;
 
-    // Pictures
-    case RtfKey::PngBlip:
-        m_picture.format = RtfPicture::Png;
-        break;
-    case RtfKey::JpegBlip:
-        m_picture.format = RtfPicture::Jpeg;
-        break;
-    case RtfKey::DiBitmap:
-        m_picture.format = RtfPicture::Dib;
-        break;
-    case RtfKey::WBitmap:
-        m_picture.format = RtfPicture::WBitmap;
-        break;
-    case RtfKey::WMetafile:
-        m_picture.format = RtfPicture::Wmf;
-        break;
-    case RtfKey::EmfBlip:
-        m_picture.format = RtfPicture::Emf;
-        break;
-    case RtfKey::MacPict:
-        m_picture.format = RtfPicture::MacPict;
-        break;
-    case RtfKey::PicW:
-        m_picture.picW = qBound(0, value, 1 << 20);
-        break;
-    case RtfKey::PicH:
-        m_picture.picH = qBound(0, value, 1 << 20);
-        break;
-    case RtfKey::PicWGoal:
-        m_picture.goalW = qBound(0, value, 1 << 22);
-        break;
-    case RtfKey::PicHGoal:
-        m_picture.goalH = qBound(0, value, 1 << 22);
-        break;
-    case RtfKey::PicScaleX:
-        m_picture.scaleX = qBound(1, value, 10000);
-        break;
-    case RtfKey::PicScaleY:
-        m_picture.scaleY = qBound(1, value, 10000);
-        break;
-    case RtfKey::WbmBitsPixel:
-        m_picture.wbmBitsPixel = value;
-        break;
-    case RtfKey::WbmWidthBytes:
-        m_picture.wbmWidthBytes = value;
-        break;
-
-    // Old-style numbering
-    case RtfKey::PnLevel:
-        para.pn.level = qBound(0, value - 1, 8);
-        if (para.pn.kind == RtfPnState::None)
-            para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnBullet:
-        para.pn.kind = RtfPnState::Bullet;
-        break;
-    case RtfKey::PnBody:
-        if (para.pn.kind == RtfPnState::None)
-            para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnDecimal:
-        para.pn.kind = RtfPnState::Decimal;
-        break;
-    case RtfKey::PnLowerLetter:
-        para.pn.kind = RtfPnState::LowerLetter;
-        break;
-    case RtfKey::PnUpperLetter:
-        para.pn.kind = RtfPnState::UpperLetter;
-        break;
-    case RtfKey::PnLowerRoman:
-        para.pn.kind = RtfPnState::LowerRoman;
-        break;
-    case RtfKey::PnUpperRoman:
-        para.pn.kind = RtfPnState::UpperRoman;
-        break;
-    case RtfKey::PnStart:
-        para.pn.start = value;
-        break;
-    case RtfKey::PnFont:
-        para.pn.font = value;
-        break;
-    case RtfKey::PnIndent:
-        para.pn.indent = value;
-        break;
-
-    // List table
     case RtfKey::ListId:
         if (dest == RtfDestination::List)
             m_listId = value;
@@ -799,6 +599,10 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         m_objectHeight = qBound(0, value, 1 << 22);
         break;
     default:
+        // Formatting words act on the group's state; picture words on the picture being
+        // read (outside a picture they change nothing shown).
+        if (!chr.apply(k->key, value, on) && !para.apply(k->key, value, on))
+            m_picture.apply(k->key, value);
         break;
     }
 }
@@ -844,6 +648,7 @@ void RtfInterpreter::destination(const RtfKeyword &k, const RtfToken &)
         break;
     case RtfKey::Object:
         own(RtfDestination::Object);
+        ++m_openObjects;
         m_objectImagePosition = -1;
         m_objectWidth = m_objectHeight = 0;
         break;
@@ -921,10 +726,14 @@ void RtfInterpreter::prepareBlock()
     if (m_tables.prepare(m_cursor, m_state.para.depth())) {
         // A new cell, or the block after a table, is a fresh paragraph already.
         m_pendingBlock = false;
+        m_blockFormatKnown = false;
     }
     if (m_pendingBlock) {
         m_pendingBlock = false;
-        m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        // Most paragraphs have the format of the one before: made with it, they need no
+        // second format change when they end.
+        m_cursor.insertBlock(m_appliedBlockFormat, m_appliedBlockCharFormat);
+        m_blockFormatKnown = true;
     }
     if (m_pendingPageBreak) {
         m_pendingPageBreak = false;
@@ -934,8 +743,15 @@ void RtfInterpreter::prepareBlock()
 
 void RtfInterpreter::applyBlockFormat()
 {
-    m_cursor.setBlockFormat(blockFormat(m_state.para));
-    m_cursor.setBlockCharFormat(charFormat(m_state.chr));
+    const QTextBlockFormat f = blockFormat(m_state.para);
+    const QTextCharFormat cf = charFormat(m_state.chr);
+    if (!m_blockFormatKnown || f != m_appliedBlockFormat)
+        m_cursor.setBlockFormat(f);
+    if (!m_blockFormatKnown || cf != m_appliedBlockCharFormat)
+        m_cursor.setBlockCharFormat(cf);
+    m_appliedBlockFormat = f;
+    m_appliedBlockCharFormat = cf;
+    m_blockFormatKnown = true;
     m_blockPageBreak = false;
     m_lists.apply(m_cursor, m_state.para);
 }
@@ -961,7 +777,8 @@ void RtfInterpreter::endCell(int depth)
     flushRun();
     const bool pending = m_pendingBlock;
     m_pendingBlock = false;
-    m_tables.prepare(m_cursor, depth);
+    if (m_tables.prepare(m_cursor, depth))
+        m_blockFormatKnown = false;
     // A "\par" just before "\cell" ends the cell's last paragraph, as at the end of a page.
     if (!pending)
         applyBlockFormat();
@@ -972,7 +789,8 @@ void RtfInterpreter::endRow(int depth)
 {
     flushRun();
     // A row that had no cell still makes its table; the row's last cell is left as it is.
-    m_tables.prepare(m_cursor, depth, m_tables.depth() < depth);
+    if (m_tables.prepare(m_cursor, depth, m_tables.depth() < depth))
+        m_blockFormatKnown = false;
     m_pendingBlock = false;
     m_tables.endRow();
 }
@@ -1004,8 +822,9 @@ QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
 
 QTextCharFormat RtfInterpreter::charFormat(const RtfCharState &s)
 {
-    if (m_formatValid && s == m_formatState)
-        return m_format;
+    for (const auto &[state, format] : m_formats)
+        if (state == s)
+            return format;
     QTextCharFormat f;
     const int fontNumber = s.font < 0 ? m_defaultFont : s.font;
     const auto font = m_fonts.constFind(fontNumber);
@@ -1044,9 +863,10 @@ QTextCharFormat RtfInterpreter::charFormat(const RtfCharState &s)
             f.setAnchorHref(target);
         }
     }
-    m_format = f;
-    m_formatState = s;
-    m_formatValid = true;
+    // A page switches among a few formats; keep the last ones made.
+    if (m_formats.size() >= 16)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(s, f);
     return f;
 }
 
@@ -1073,24 +893,31 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
     QSizeF size = rtfPictureDisplaySize(picture, decoded.size());
     if (size.width() <= 0 || size.height() <= 0)
         size = QSizeF(32, 32);
-    QImage image = decoded;
-    if (image.isNull() || m_pixelBudget < qint64(image.width()) * image.height()) {
-        // What cannot be decoded (or no longer fits the page's picture budget) still takes
-        // its place on the page, as an empty frame the size of the picture, and keeps its
-        // bytes. The frame is drawn small and scaled: its size costs nothing.
-        image = QImage(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setPen(Qt::gray);
-        painter.drawRect(0, 0, 15, 15);
-    }
-    m_pixelBudget -= qint64(image.width()) * image.height();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(group.isEmpty() ? objectGroup : group);
     QUrl name;
     name.setScheme(QString::fromLatin1(PictureResourceScheme));
-    name.setPath(QString::fromLatin1(hash.result().toHex()));
-    m_cursor.document()->addResource(QTextDocument::ImageResource, name, image);
+    const qint64 pixels = qint64(decoded.width()) * decoded.height();
+    if (decoded.isNull() || m_pixelBudget < pixels) {
+        // What cannot be decoded (or no longer fits the page's picture budget) still takes
+        // its place on the page, as an empty frame the size of the picture, and keeps its
+        // bytes. All such pictures share one small frame image, scaled to their size.
+        name.setPath(QStringLiteral("empty"));
+        if (!m_hasEmptyFrame) {
+            QImage frame(16, 16, QImage::Format_RGB32);
+            frame.fill(Qt::white);
+            QPainter painter(&frame);
+            painter.setPen(Qt::gray);
+            painter.drawRect(0, 0, 15, 15);
+            painter.end();
+            m_cursor.document()->addResource(QTextDocument::ImageResource, name, frame);
+            m_hasEmptyFrame = true;
+        }
+    } else {
+        m_pixelBudget -= pixels;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(group.isEmpty() ? objectGroup : group);
+        name.setPath(QString::fromLatin1(hash.result().toHex()));
+        m_cursor.document()->addResource(QTextDocument::ImageResource, name, decoded);
+    }
 
     flushRun();
     prepareBlock();
@@ -1098,18 +925,13 @@ void RtfInterpreter::insertPicture(const QImage &decoded, const RtfPicture &pict
     f.setName(name.toString());
     f.setWidth(size.width());
     f.setHeight(size.height());
+    f.setProperty(OriginalPictureSize, size);
     if (!group.isEmpty())
         f.setProperty(OriginalPictureGroup, group.toByteArray());
     m_lastImagePosition = m_cursor.position();
     m_cursor.insertImage(f);
-    if (m_objectImagePosition < 0 && m_stack.size() > 0) {
-        for (const RtfGroupState &s : m_stack) {
-            if (s.dest == RtfDestination::Object) {
-                m_objectImagePosition = m_lastImagePosition;
-                break;
-            }
-        }
-    }
+    if (m_objectImagePosition < 0 && m_openObjects > 0)
+        m_objectImagePosition = m_lastImagePosition;
 }
 
 void RtfInterpreter::finishObject(const RtfGroupState &closed, qsizetype end)

@@ -97,9 +97,12 @@ private:
     QByteArray m_bytes; // undecoded text bytes
     QString m_run; // decoded text not yet in the document
     RtfCharState m_runState;
-    RtfCharState m_formatState; // the state m_format was made from
-    QTextCharFormat m_format;
-    bool m_formatValid = false;
+    std::vector<std::pair<RtfCharState, QTextCharFormat>> m_formats; // recently made
+
+    // The formats last given to a block, and whether the current block has them.
+    QTextBlockFormat m_appliedBlockFormat;
+    QTextCharFormat m_appliedBlockCharFormat;
+    bool m_blockFormatKnown = false;
 
     bool m_pendingBlock = false; // a paragraph has ended; the next content opens a new one
     bool m_pendingPageBreak = false;
@@ -127,7 +130,9 @@ private:
     qsizetype m_lastImageGroupEnd = -1;
     // Decoded pictures a page may hold, in pixels; beyond it pictures show as empty frames,
     // so that a page of picture bombs cannot take all memory.
-    qint64 m_pixelBudget = 128LL * 1024 * 1024;
+    qint64 m_pixelBudget = 64LL * 1024 * 1024;
+    bool m_hasEmptyFrame = false; // the shared image of undecodable pictures is added
+    int m_openObjects = 0; // \object groups being read
     int m_objectImagePosition = -1; // picture shown for the \object being read
     int m_objectWidth = 0, m_objectHeight = 0;
 };

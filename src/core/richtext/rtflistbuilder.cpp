@@ -128,7 +128,7 @@ bool RtfListBuilder::tableFormat(const RtfParaState &para, QTextListFormat &f) c
 
 void RtfListBuilder::apply(QTextCursor &cursor, const RtfParaState &para)
 {
-    if (para.listOverride > 0) {
+    if (para.listOverride >= 0) {
         m_pnList = nullptr;
         QTextListFormat f;
         if (!tableFormat(para, f))

@@ -76,6 +76,59 @@ QImage readWBitmap(const RtfPicture &p)
 
 } // namespace
 
+bool RtfPicture::apply(RtfKey key, int value)
+{
+    switch (key) {
+    case RtfKey::PngBlip:
+        format = Png;
+        return true;
+    case RtfKey::JpegBlip:
+        format = Jpeg;
+        return true;
+    case RtfKey::DiBitmap:
+        format = Dib;
+        return true;
+    case RtfKey::WBitmap:
+        format = WBitmap;
+        return true;
+    case RtfKey::WMetafile:
+        format = Wmf;
+        return true;
+    case RtfKey::EmfBlip:
+        format = Emf;
+        return true;
+    case RtfKey::MacPict:
+        format = MacPict;
+        return true;
+    case RtfKey::PicW:
+        picW = qBound(0, value, 1 << 20);
+        return true;
+    case RtfKey::PicH:
+        picH = qBound(0, value, 1 << 20);
+        return true;
+    case RtfKey::PicWGoal:
+        goalW = qBound(0, value, 1 << 22);
+        return true;
+    case RtfKey::PicHGoal:
+        goalH = qBound(0, value, 1 << 22);
+        return true;
+    case RtfKey::PicScaleX:
+        scaleX = qBound(1, value, 10000);
+        return true;
+    case RtfKey::PicScaleY:
+        scaleY = qBound(1, value, 10000);
+        return true;
+    case RtfKey::WbmBitsPixel:
+        wbmBitsPixel = value;
+        return true;
+    case RtfKey::WbmWidthBytes:
+        wbmWidthBytes = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void RtfHexCollector::add(QByteArrayView text, QByteArray &out)
 {
     for (const char c : text) {

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSizeF>
 
+#include "core/richtext/rtfkeywords.h"
+
 namespace kelp::richtext {
 
 // What a \pict group says about its picture, and the picture's bytes.
@@ -20,6 +22,9 @@ struct RtfPicture
     int wbmBitsPixel = 1;
     int wbmWidthBytes = 0;
     QByteArray data;
+
+    // Applies a picture word (format, sizes, scale); false when the word is not one.
+    bool apply(RtfKey key, int value);
 };
 
 // Collects the hex digits of a picture group into bytes; characters that are not hex

@@ -1,47 +1,86 @@
-// Interim writer: plain text only, so that the windows can be built against the entry
-// points while the full writer is written. Replaced by the real writer.
 #include "core/richtext/rtfwriter.h"
 
-#include "core/system/cp932.h"
+#include "core/document/markupline.h"
+#include "core/richtext/rtfdocumentwriter.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextList>
 
 namespace kelp::richtext {
+namespace {
 
-static QByteArray interimRtf(const QString &text)
+// A .kpa document has no escaping: a page line that looks like its markup would end the
+// page. Such a line can only begin with "<", which RTF reads the same as \'3c.
+void avoidMarkupLines(QByteArray &rtf)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 "
-                     "\\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}\r\n"
-                     "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-    for (const QChar ch : text) {
-        if (ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) {
-            out += "\\par\r\n";
-            continue;
-        }
-        const QByteArray b = cp932::fromUnicode(QString(ch));
-        for (const char c : b) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u >= 0x80 || c == '<')
-                out += "\\'" + QByteArray::number(u, 16).rightJustified(2, '0');
-            else if (c == '\\' || c == '{' || c == '}')
-                out += '\\' + QByteArray(1, c);
-            else
-                out += c;
-        }
-    }
-    out += "\\par\r\n}\r\n";
-    return out;
+    auto escapeIfMarkup = [&rtf](qsizetype start) {
+        qsizetype end = start;
+        while (end < rtf.size() && rtf[end] != '\r' && rtf[end] != '\n')
+            ++end;
+        if (isMarkupLine(QByteArrayView(rtf.constData() + start, end - start)))
+            rtf.replace(start, 1, "\\'3c");
+    };
+    if (rtf.startsWith('<'))
+        escapeIfMarkup(0);
+    for (qsizetype at = rtf.indexOf("\n<"); at >= 0; at = rtf.indexOf("\n<", at + 1))
+        escapeIfMarkup(at + 1);
 }
+
+// A selection that starts inside a paragraph copies no paragraph format for it; the
+// range keeps that paragraph's alignment, indents and list (split moves it to a new page).
+void keepFirstParagraphFormat(QTextDocument &copy, const QTextBlock &source)
+{
+    const QTextBlock first = copy.begin();
+    if (!source.isValid() || !first.isValid() || first.textList())
+        return;
+    QTextBlockFormat format = source.blockFormat();
+    format.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor(first).setBlockFormat(format);
+    const QTextList *list = source.textList();
+    if (!list)
+        return;
+    QTextList *next = first.next().isValid() ? first.next().textList() : nullptr;
+    if (next && next->format().style() == list->format().style())
+        next->add(first);
+    else
+        QTextCursor(first).createList(list->format());
+}
+
+} // namespace
 
 QByteArray writeRtf(const QTextDocument &doc)
 {
-    return interimRtf(doc.toPlainText());
+    QByteArray rtf = RtfDocumentWriter(doc, doc).write();
+    avoidMarkupLines(rtf);
+    return rtf;
 }
 
 QByteArray writeRtf(const QTextCursor &selection)
 {
-    return interimRtf(selection.selectedText());
+    const QTextDocument *source = selection.document();
+    QTextDocument copy;
+    QTextBlock skipped;
+    if (source)
+        copy.setDefaultFont(source->defaultFont());
+    if (source && selection.hasSelection()) {
+        const int start = selection.selectionStart();
+        const QTextBlock first = source->findBlock(start);
+        QTextCursor into(&copy);
+        into.insertFragment(selection.selection());
+        // From the start of a paragraph (not the first) Qt's copy carries that paragraph's
+        // format by a paragraph break of its own, which leaves an empty paragraph first.
+        if (start > 0 && start == first.position() && copy.blockCount() > 1
+            && copy.begin().length() == 1)
+            skipped = copy.begin();
+        else
+            keepFirstParagraphFormat(copy, first);
+    }
+    QByteArray rtf = RtfDocumentWriter(copy, source ? *source : copy).write(skipped);
+    avoidMarkupLines(rtf);
+    return rtf;
 }
 
 } // namespace kelp::richtext

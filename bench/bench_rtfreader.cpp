@@ -1,0 +1,83 @@
+// RTF reader throughput: the largest file of the shared corpus and generated pages in the
+// style of the Windows rich edit control (CP932 text as \'xx pairs, a format change every
+// few words, one paragraph per line), 1 MB and 10 MB. Figures in MB/s of RTF read into a
+// QTextDocument; nothing is asserted.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include "core/richtext/rtfreader.h"
+#include "core/system/cp932.h"
+
+namespace {
+
+QByteArray generatedPage(qsizetype size)
+{
+    QByteArray page
+        = "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl"
+          "{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}"
+          "{\\f1\\fswiss\\fcharset0 Arial;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+          "\\viewkind4\\uc1\\pard\\lang1041\\f0\\fs20 ";
+    const QByteArray japanese
+        = kelp::cp932::fromUnicode(QStringLiteral("日本語のテキストと漢字かな交じり文、句読点。"));
+    QByteArray escaped;
+    for (const char c : japanese)
+        escaped += "\\'" + QByteArray::number(static_cast<unsigned char>(c), 16);
+    int line = 0;
+    while (page.size() < size) {
+        page += escaped + " plain words {\\b bold} \\cf1 red\\cf0  " + escaped;
+        if (++line % 3 == 0)
+            page += "\\f1 Latin text in Arial\\f0 ";
+        page += "\\par\r\n";
+    }
+    return page + "}\r\n";
+}
+
+void readPage(benchmark::State &state, const QByteArray &page)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        kelp::richtext::readRtf(doc, page);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+}
+
+void BM_ReadLargestCorpusFile(benchmark::State &state)
+{
+    QFile f(QStringLiteral(
+        KELP_SHARED_CORPUS "/rtf/striprtf__BVWGT_20241227_W258_2227269_1_00_01.rtf"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("corpus file not found");
+        return;
+    }
+    readPage(state, f.readAll());
+}
+
+void BM_ReadGenerated1MB(benchmark::State &state)
+{
+    readPage(state, generatedPage(1 << 20));
+}
+
+void BM_ReadGenerated10MB(benchmark::State &state)
+{
+    readPage(state, generatedPage(10 << 20));
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadLargestCorpusFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGenerated1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGenerated10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

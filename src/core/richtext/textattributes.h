@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QFont;
+class QTextCharFormat;
+class QTextCursor;
+class QTextDocument;
+
+namespace kelp::richtext {
+
+enum class VerticalPosition { Normal, Superscript, Subscript };
+
+// Character attributes as the format controls, the font dialog, the font styles and the
+// HTML conversion read them. Unset properties are resolved against the document's
+// default font, so every field holds what the page shows.
+struct CharAttributes
+{
+    QString face;
+    qreal size = 0; // points
+    QColor color; // invalid: automatic (the window text colour)
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    VerticalPosition vertical = VerticalPosition::Normal;
+    // Over a selection: whether every character has the face / size above (the values
+    // are then the first character's).
+    bool faceUniform = true;
+    bool sizeUniform = true;
+
+    // The style bit sum of the settings: 1 bold, 2 italic, 4 underline, 8 strike-out.
+    int styles() const;
+    bool sameLook(const CharAttributes &other) const;
+};
+
+CharAttributes charAttributes(const QTextCharFormat &format, const QFont &defaultFont);
+
+// The character at a position (for a paragraph end: the paragraph mark's format).
+// Positions outside the page give the document's defaults.
+CharAttributes charAttributesAt(const QTextDocument &doc, int position);
+
+// The selection's characters, pictures and paragraph ends left out (they have no face);
+// with an empty selection, or one holding nothing else, the cursor's typing format.
+CharAttributes selectionCharAttributes(const QTextCursor &cursor);
+
+// What a format command changes; unset fields stay as they are.
+struct CharChange
+{
+    std::optional<QString> face;
+    std::optional<qreal> size;
+    std::optional<QColor> color; // an invalid colour sets automatic
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underline;
+    std::optional<bool> strikeOut;
+    std::optional<VerticalPosition> vertical;
+};
+
+// Applies the change to the selection, or to the typing format when it is empty; one
+// undo step.
+void applyCharChange(QTextCursor &cursor, const CharChange &change);
+
+} // namespace kelp::richtext
