@@ -4,6 +4,7 @@
 
 #include "mainformfixture.h"
 
+#include "core/document/dialogfilters.h"
 #include "gui/bottompanel.h"
 #include "gui/mainstatusbar.h"
 #include "gui/titlepanel.h"
@@ -12,9 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -223,4 +226,58 @@ TEST_F(MainFormTest, NodeIdsStartAgainAtZeroAfterNewAndOpen)
     EXPECT_EQ(ids(), QList<int>({0, 1}));
     // Without RestoreTree the stored focus is not taken over: the first node gets it.
     EXPECT_EQ(form.model().caption(form.model().focusedNode()), QString("a"));
+}
+
+TEST(DocumentDialogs, FilterLabelsShowAsWrittenAndTheChosenTypeGivesTheExtension)
+{
+    // The real dialogs, not a script: each is looked at while it is open, then closed.
+    kelp::gui::Prompter::install(nullptr);
+    QStringList labels;
+    QString suffixAfterChoosingKpz;
+    int shownFirst = -1;
+    QString suffixFirst;
+    auto inspect = [&](bool chooseSecond) {
+        QTimer::singleShot(0, [&, chooseSecond] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto *types = dialog->findChild<QComboBox *>("fileTypeCombo");
+            ASSERT_TRUE(types);
+            labels.clear();
+            shownFirst = types->currentIndex();
+            suffixFirst = dialog->defaultSuffix();
+            for (int i = 0; i < types->count(); ++i)
+                labels << types->itemText(i);
+            if (chooseSecond) {
+                types->setCurrentIndex(1);
+                emit types->activated(1);
+                emit types->textActivated(types->itemText(1));
+                suffixAfterChoosingKpz = dialog->defaultSuffix();
+            }
+            dialog->reject();
+        });
+    };
+    QWidget parent;
+    inspect(false);
+    kelp::gui::Prompter::instance().openFileName(
+        &parent, {}, QDir::tempPath(), kelp::toNameFilters(kelp::openDocumentFilter()).join(";;"));
+    EXPECT_EQ(labels,
+        QStringList({"Kelpファイル(*.kpa,*.kpz)", "階層化テキストファイル(*.txt)",
+            "リッチテキストファイル(*.rtf)", "すべてのファイル(*.*)"}));
+
+    inspect(true);
+    int filter = 0;
+    kelp::gui::Prompter::instance().saveDocumentName(
+        &parent, {}, "name", kelp::toNameFilters(kelp::saveDocumentFilter()), &filter, "kpa");
+    EXPECT_EQ(labels, QStringList({"kpaファイル(*.kpa)", "kpzファイル(*.kpz)"}));
+    EXPECT_EQ(suffixAfterChoosingKpz, QString("kpz"));
+    EXPECT_EQ(shownFirst, 0);
+    EXPECT_EQ(suffixFirst, QString("kpa"));
+
+    // Save As on a compressed document starts on the second type.
+    inspect(false);
+    filter = 1;
+    kelp::gui::Prompter::instance().saveDocumentName(
+        &parent, {}, "name.kpz", kelp::toNameFilters(kelp::saveDocumentFilter()), &filter, "kpa");
+    EXPECT_EQ(shownFirst, 1);
+    EXPECT_EQ(suffixFirst, QString("kpz"));
 }
