@@ -18,6 +18,7 @@ BottomPanel::BottomPanel(QWidget *parent) : QWidget(parent)
     m_printers = new QComboBox(this);
     m_printers->setObjectName(QStringLiteral("ComboBoxPrinter"));
     m_printers->setToolTip(QStringLiteral("未実装"));
+    m_printers->setStatusTip(QStringLiteral("未実装"));
     m_printers->setMinimumWidth(180);
     layout->addWidget(m_printers);
 

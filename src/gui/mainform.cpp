@@ -6,6 +6,7 @@
 #include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"
+#include "gui/editcommandrouting.h"
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editorruler.h"
@@ -74,6 +75,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_mainActions = new MainActions(this);
 
     buildLayout();
+    m_editRouting = new EditCommandRouting(
+        *m_editorActions, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     buildMenus();
     connectDocument();
     setWindowTitle(m_session->windowTitle());
@@ -204,6 +207,10 @@ void TMainForm::connectDocument()
     connect(m_session, &DocumentSession::recentFilesChanged, this, &TMainForm::refreshRecentMenus);
     connect(m_session, &DocumentSession::documentOpened, this, &TMainForm::onDocumentOpened);
     connect(m_binding, &PageBinding::pageShown, this, &TMainForm::showNodeState);
+    connect(m_model, &DocumentModel::focusChanged, this, [this](TreeNode *node) {
+        if (!node)
+            showNodeState(nullptr);
+    });
     connect(m_titlePanel, &TitlePanel::captionEdited, this, &TMainForm::onCaptionEdited);
     // After a page is shown the ruler, the format controls and the caret panel follow it.
     connect(m_binding, &PageBinding::selectionUpdateNeeded, m_editorForm,
@@ -241,13 +248,23 @@ QString TMainForm::applicationTitle() const
 
 void TMainForm::showNodeState(TreeNode *node)
 {
-    if (!node)
+    QToolButton *button = m_titlePanel->stateButton();
+    // With no node focused (a document file without nodes) nothing of the previous
+    // node may stay in view, and there is no caption to type into.
+    m_titlePanel->editTitle()->setEnabled(node != nullptr);
+    button->setEnabled(node != nullptr);
+    if (!node) {
+        m_titlePanel->showCaption(QString());
+        button->setDefaultAction(nullptr);
+        button->setIcon(QIcon());
+        button->setText(QString());
+        button->setMenu(m_imageMenu);
         return;
+    }
     m_titlePanel->showCaption(m_model->caption(node));
     const int image = node->data().imageIndex;
     const QString name = image < 0 ? QStringLiteral("ActionNoImage")
                                    : QStringLiteral("ActionImage%1").arg(image + 1);
-    QToolButton *button = m_titlePanel->stateButton();
     if (QAction *imageAction = m_treeActions->action(name)) {
         button->setDefaultAction(imageAction);
     } else {
@@ -292,6 +309,7 @@ void TMainForm::idlePass()
     m_mainActions->showStatusBarAction()->setChecked(!m_statusBar->isHidden());
     m_treeActions->updateActions();
     m_editorActions->updateActions();
+    m_editRouting->updateActions();
     const TreeNode *focused = m_model->focusedNode();
     const int position = focused ? m_model->documentPosition(focused) : 1;
     m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));

@@ -24,6 +24,7 @@ class TEditorForm;
 class TreeActions;
 class EditorActions;
 class BottomPanel;
+class EditCommandRouting;
 class MainActions;
 class MainPrompts;
 class MainStatusBar;
@@ -114,6 +115,7 @@ private:
     TreeActions *m_treeActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
+    EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;
     BottomPanel *m_bottomPanel = nullptr;

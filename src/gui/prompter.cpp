@@ -30,6 +30,17 @@ QString suffixFor(const QStringList &nameFilters, int index, const QString &defa
     return suffix.isEmpty() ? defaultSuffix : suffix;
 }
 
+// The dialog names its filter as shown, without the patterns it hides: "kpzファイル(*.kpz)"
+// for "kpzファイル(*.kpz) (*.kpz)".
+int shownFilterIndex(const QStringList &nameFilters, const QString &shown)
+{
+    for (int i = 0; i < nameFilters.size(); ++i) {
+        if (nameFilters[i] == shown || nameFilters[i].startsWith(shown + QStringLiteral(" (")))
+            return i;
+    }
+    return -1;
+}
+
 class MessageBoxPrompter final : public Prompter
 {
 public:
@@ -82,7 +93,8 @@ public:
     QString openFileName(
         QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+        return QFileDialog::getOpenFileName(
+            parent, caption, dir, filter, nullptr, QFileDialog::HideNameFilterDetails);
     }
 
     QString saveFileName(QWidget *parent, const QString &caption, const QString &proposal,
@@ -96,20 +108,23 @@ public:
     {
         QFileDialog dialog(parent, caption);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The labels already name their patterns; Qt's copy of them is not shown twice.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(nameFilters);
         const int index = filterIndex ? *filterIndex : 0;
         dialog.selectNameFilter(nameFilters.value(index));
         dialog.setDefaultSuffix(suffixFor(nameFilters, index, defaultSuffix));
-        QObject::connect(
-            &dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
-                dialog.setDefaultSuffix(
-                    suffixFor(nameFilters, int(nameFilters.indexOf(filter)), defaultSuffix));
-            });
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &) {
+            // The signal carries the label as shown, without the patterns; the dialog
+            // knows the whole filter.
+            dialog.setDefaultSuffix(suffixFor(nameFilters,
+                shownFilterIndex(nameFilters, dialog.selectedNameFilter()), defaultSuffix));
+        });
         dialog.selectFile(proposal);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         if (filterIndex)
-            *filterIndex = int(nameFilters.indexOf(dialog.selectedNameFilter()));
+            *filterIndex = shownFilterIndex(nameFilters, dialog.selectedNameFilter());
         return dialog.selectedFiles().constFirst();
     }
 };

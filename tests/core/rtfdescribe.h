@@ -4,11 +4,14 @@
 // state what they expect in one line per case.
 //
 //   blocks are separated by " / "; a block's non-default paragraph format comes first in
-//   braces: {qc li=720 ri=0 fi=-360 sb=.. sa=.. tabs=1440r pb list=decimal:1:(.)@1};
+//   braces: {qc li=720 ri=0 fi=-360 sb=.. sa=.. sl=.. tabs=1440r pb list=decimal:1:(.)@1},
+//   line spacing as RTF states it: sl=150% a multiple of single, sl=-300 exact twips,
+//   sl=300 at least;
 //   character runs are «text» followed by their non-default attributes: b i u/ud/uw s sup sub
 //   up=N f=Family cs=N fs=N (points, omitted at 12) fg=rrggbb bg=rrggbb fld=instruction;
 //   pictures are <img WxH> (pixels); tables are [r1c1 | r1c2 // r2c1 | r2c2], each cell
-//   described like a frame.
+//   described like a frame, a cell covered by the one on its left as <, by the one above as
+//   ^; a cell padding other than 4 pixels comes first: [pad=108: ...] (twips).
 
 #include <QStringList>
 #include <QTextBlock>
@@ -102,6 +105,19 @@ inline QString describeBlock(const QTextBlock &block)
         p << QStringLiteral("sb=%1").arg(twips(bf.topMargin()));
     if (bf.hasProperty(QTextFormat::BlockBottomMargin))
         p << QStringLiteral("sa=%1").arg(twips(bf.bottomMargin()));
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        p << QStringLiteral("sl=%1%").arg(bf.lineHeight());
+        break;
+    case QTextBlockFormat::FixedHeight:
+        p << QStringLiteral("sl=-%1").arg(twips(bf.lineHeight()));
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        p << QStringLiteral("sl=%1").arg(twips(bf.lineHeight()));
+        break;
+    default:
+        break;
+    }
     if (!bf.tabPositions().isEmpty()) {
         QStringList t;
         for (const QTextOption::Tab &tab : bf.tabPositions())
@@ -147,11 +163,22 @@ inline QString describeTable(QTextTable *t)
     QStringList rows;
     for (int r = 0; r < t->rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < t->columns(); ++c)
-            cells << describeFrame(t->cellAt(r, c).begin());
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.column() != c)
+                cells << QStringLiteral("<");
+            else if (cell.row() != r)
+                cells << QStringLiteral("^");
+            else
+                cells << describeFrame(cell.begin());
+        }
         rows << cells.join(QStringLiteral(" | "));
     }
-    return QLatin1Char('[') + rows.join(QStringLiteral(" // ")) + QLatin1Char(']');
+    const qreal padding = t->format().cellPadding();
+    const QString pad = qFuzzyCompare(padding, 4.0)
+        ? QString()
+        : QStringLiteral("pad=%1: ").arg(qRound(padding * 15));
+    return QLatin1Char('[') + pad + rows.join(QStringLiteral(" // ")) + QLatin1Char(']');
 }
 
 inline QString describeFrame(QTextFrame::iterator it)

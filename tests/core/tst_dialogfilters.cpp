@@ -7,10 +7,11 @@ using namespace kelp;
 TEST(DialogFilters, PipeFormBecomesQtNameFilters)
 {
     EXPECT_EQ(toNameFilters(openDocumentFilter()),
-        QStringList({"Kelpファイル(*.kpa,*.kpz) (*.kpa *.kpz)", "階層化テキストファイル(*.txt)",
-            "リッチテキストファイル(*.rtf)", "すべてのファイル(*.*)"}));
+        QStringList(
+            {"Kelpファイル(*.kpa,*.kpz) (*.kpa *.kpz)", "階層化テキストファイル(*.txt) (*.txt)",
+                "リッチテキストファイル(*.rtf) (*.rtf)", "すべてのファイル(*.*) (*.*)"}));
     EXPECT_EQ(toNameFilters(saveDocumentFilter()),
-        QStringList({"kpaファイル(*.kpa)", "kpzファイル(*.kpz)"}));
+        QStringList({"kpaファイル(*.kpa) (*.kpa)", "kpzファイル(*.kpz) (*.kpz)"}));
     EXPECT_EQ(toNameFilters("odd|"), QStringList());
     EXPECT_EQ(toNameFilters("a| *.x ; ;*.y|dangling"), QStringList({"a (*.x *.y)"}));
 }

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextTable>
 
 #include "core/richtext/richtextformat.h"
 #include "core/richtext/rtfreader.h"
@@ -143,12 +144,25 @@ TEST(RtfReader, Paragraphs)
         {"tab stops with their kinds, spacing",
             "{\\rtf1\\pard\\tx720\\tqr\\tx2880\\tqc\\tx4000\\sb120\\sa60 t\\par}",
             "{sb=120 sa=60 tabs=720,2880r,4000c}«t»"},
-        {"a paragraph's format is the one in force at its \\par", "{\\rtf1\\pard a\\qc\\par b}",
-            "{qc}«a» / «b»"},
+        {"a paragraph's format is the one in force at its \\par", "{\\rtf1\\pard a\\qc\\par b\\qr}",
+            "{qc}«a» / {qr}«b»"},
         {"page breaks: \\page, \\pagebb and a form feed",
             "{\\rtf1 a\\page b\\par\\pagebb c\\par\\pard d\\'0ce\fg}",
             "«a» / {pb}«b» / {pb}«c» / «d» / {pb}«e» / {pb}«g»"},
         {"paragraph mark takes the last character format", "{\\rtf1 a\\par\\fs40\\par}", "«a» / "},
+        {"a last paragraph without \\par has the format in force at the end",
+            "{\\rtf1\\ansi\\pard\\qc abc}", "{qc}«abc»"},
+        {"... its list, indents and tabs too",
+            "{\\rtf1\\pard a\\par{\\*\\pn\\pnlvlbody\\pndec}\\li720\\fi-360\\tx1440 b}",
+            "«a» / {li=720 fi=-360 tabs=1440 list=decimal:1:()()@1}«b»"},
+        {"... also when the page is cut short inside a group", "{\\rtf1\\pard\\qr a{\\b b",
+            "{qr}«a»«b»b"},
+        {"a group that set the format has closed at the \\par or the end",
+            "{\\rtf1\\pard{\\qc a}\\par{\\qr b}}", "«a» / «b»"},
+        {"line spacing: multiple, exact, at least, single",
+            "{\\rtf1\\pard\\sl360\\slmult1 a\\par\\sl-300\\slmult0 b\\par\\sl280 c\\par"
+            "\\sl240\\slmult1 d\\par\\pard e}",
+            "{sl=150%}«a» / {sl=-300}«b» / {sl=280}«c» / «d» / «e»"},
     });
 }
 
@@ -200,6 +214,15 @@ TEST(RtfReader, Lists)
             "\\pard\\ls1{\\listtext 5.\\tab}a\\par\\ilvl1 b\\par\\ilvl0 c\\par\\pard d\\par}",
             "{list=decimal:5:()(.)@1}«a» / {list=circle@2}«b» / {list=decimal:5:()(.)@1}«c» / "
             "«d»"},
+        {"\\pntxtb decoded with the \\pnf font's charset, also given as \\u",
+            kJapaneseHeader.chopped(1)
+                + "{\\f2\\fcharset2 "
+                  "Wingdings;}}\\f0\\pard{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\'a7}}a\\par"
+                  "\\pard{\\*\\pn\\pnlvlblt\\pnf2{\\pntxtb\\u-3929\\'a7}}b\\par"
+                  "\\pard\\f1{\\*\\pn\\pnlvlbody\\pnf0{\\pntxtb\\'91\\'e6}{\\pntxta\\'8f\\'cd}}"
+                  "c\\par}",
+            "{list=square@1}«a»f=ＭＳ ゴシック cs=128 / {list=square@1}«b»f=ＭＳ ゴシック cs=128 / "
+            "{list=decimal:1:(第)(章)@1}«c»f=Arial cs=0"},
         {"OpenOffice numbers list overrides from 0",
             "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc4{\\leveltext\\'02(\\'00;}}"
             "\\listid9}}"
@@ -236,15 +259,33 @@ TEST(RtfReader, Tables)
             "{\\rtf1\r\n\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell"
             "\\row\r\n"
             "\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell\\row\r\n",
-            " / [ |  //  | ] / "},
+            " / [pad=108:  |  //  | ] / "},
         {"paragraphs inside a cell, formats per cell paragraph",
             "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
             " / [{qc}«a» / {qc}«b»] / «z»"},
+        {"a page that ends after its table leaves the last cell's format",
+            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}", " / [{qc}«a»] / "},
         {"a row with more cells than the first adds columns",
             "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
             "b\\cell"
             " c\\cell\\row}",
             " / [«a» |  // «b» | «c»] / "},
+        {"cell padding and merged cells, the covered ones written as empty cells",
+            "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
+            "\\pard\\intbl a\\cell\\cell b\\cell\\row"
+            "\\trowd\\trgaph90\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\pard\\intbl c\\cell "
+            "d\\cell"
+            "\\cell\\row"
+            "\\trowd\\trgaph90\\clvmgf\\clmgf\\cellx1000\\clvmgf\\clmrg\\cellx2000\\cellx3000"
+            "\\pard\\intbl e\\cell\\cell f\\cell\\row"
+            "\\trowd\\trgaph90\\clvmrg\\clmgf\\cellx1000\\clvmrg\\clmrg\\cellx2000\\cellx3000"
+            "\\pard\\intbl\\cell\\cell g\\cell\\row}",
+            " / [pad=90: «a» | < | «b» // «c» | «d» | ^ // «e» | < | «f» // ^ | < | «g»] / "},
+        {"a nested row's padding and merges come after its cells; a covered cell's text is kept",
+            "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl o\\par"
+            "\\pard\\intbl\\itap2 i\\nestcell j\\nestcell{\\*\\nesttableprops\\trowd\\trgaph30"
+            "\\clmgf\\cellx1000\\clmrg\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\cell\\row}",
+            " / [pad=90: «o» / [pad=30: «i j» | <] / «p» | <] / "},
         {"nested table (\\itap 2)",
             "{\\rtf1\\trowd\\cellx4000\\pard\\intbl o\\par\\pard\\intbl\\itap2 i\\nestcell"
             "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\row}",
@@ -416,6 +457,21 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
     QByteArray deepPict = "{\\rtf1 a" + QByteArray(2000, '{') + "{\\pict\\pngblip 00}{\\*\\x y}"
         + QByteArray(2000, '}') + "b}";
     EXPECT_EQ(read(deepPict), QStringLiteral("«ab»"));
+
+    // A cell merged down over thousands of rows is one cell.
+    QByteArray down = "{\\rtf1\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row";
+    for (int i = 0; i < 3000; ++i)
+        down += "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell c\\cell\\row";
+    down += "}";
+    {
+        QTextDocument doc;
+        richtext::readRtf(doc, down);
+        QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->rows(), 3001);
+        EXPECT_EQ(table->cellAt(3000, 0).rowSpan(), 3001);
+        EXPECT_EQ(table->cellAt(3000, 1).row(), 3000);
+    }
 
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
     QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";

@@ -67,6 +67,18 @@ int twips(qreal units)
     return qRound(units * 15);
 }
 
+// Where a paragraph of a table is: its cell, the cell's spans and the table's padding.
+QString cellOf(QTextTable *table, const QTextBlock &block)
+{
+    const QTextTableCell cell = table->cellAt(block.position());
+    return QStringLiteral(" cell %1,%2 span %3x%4 pad %5")
+        .arg(cell.row())
+        .arg(cell.column())
+        .arg(cell.rowSpan())
+        .arg(cell.columnSpan())
+        .arg(twips(table->format().cellPadding()));
+}
+
 // One line per paragraph (its attributes) and one per run of equal character attributes
 // (its text and attributes): fragments that Qt happens to split are joined, so only what
 // a user sees is compared.
@@ -89,13 +101,17 @@ QString dump(const QTextDocument &doc)
                    .arg(twips(bf.leftMargin()))
                    .arg(twips(bf.rightMargin()))
                    .arg(twips(bf.textIndent()))
-                   .arg(list, table ? QStringLiteral(" cell") : QString());
+                   .arg(list, table ? cellOf(table, block) : QString());
         out += QStringLiteral("  sb%1 sa%2%3")
                    .arg(twips(bf.topMargin()))
                    .arg(twips(bf.bottomMargin()))
                    .arg(bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore
                            ? QStringLiteral(" pagebb")
                            : QString());
+        if (bf.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            out += QStringLiteral(" lh%1%").arg(bf.lineHeight());
+        else if (bf.lineHeightType() != QTextBlockFormat::SingleHeight)
+            out += QStringLiteral(" lh%1/%2").arg(bf.lineHeightType()).arg(twips(bf.lineHeight()));
         for (const QTextOption::Tab &tab : bf.tabPositions())
             out += QStringLiteral(" tab%1/%2").arg(twips(tab.position)).arg(int(tab.type));
         out += QLatin1Char('\n');
@@ -303,6 +319,22 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                 c.insertBlock(QTextBlockFormat());
                 c.insertText(QStringLiteral("//= note"));
             }},
+        {"line spacing",
+            [](QTextCursor &c) {
+                c.insertText(QStringLiteral("single"), face("ＭＳ ゴシック"));
+                const std::pair<qreal, int> spacings[] = {
+                    {150, QTextBlockFormat::ProportionalHeight},
+                    {115, QTextBlockFormat::ProportionalHeight},
+                    {20, QTextBlockFormat::FixedHeight},
+                    {16, QTextBlockFormat::MinimumHeight},
+                };
+                for (const auto &[height, type] : spacings) {
+                    QTextBlockFormat b;
+                    b.setLineHeight(height, type);
+                    c.insertBlock(b);
+                    c.insertText(QString::number(height), face("ＭＳ ゴシック"));
+                }
+            }},
         {"lists",
             [](QTextCursor &c) {
                 c.setCharFormat(face("ＭＳ ゴシック"));
@@ -352,6 +384,23 @@ TEST(RtfRoundTrip, DocumentsBuiltHereReadBackTheSame)
                         .insertText(QString::number(i), face("ＭＳ ゴシック"));
                 c.movePosition(QTextCursor::End);
                 c.insertText(QStringLiteral("after"), face("ＭＳ ゴシック"));
+            }},
+        {"merged cells and cell padding",
+            [](QTextCursor &c) {
+                QTextTableFormat t;
+                t.setCellPadding(6);
+                t.setBorder(1);
+                QTextTable *table = c.insertTable(4, 3, t);
+                table->mergeCells(0, 0, 1, 2);
+                table->mergeCells(0, 2, 2, 1);
+                table->mergeCells(2, 0, 2, 2);
+                for (int r = 0; r < 4; ++r)
+                    for (int col = 0; col < 3; ++col) {
+                        const QTextTableCell cell = table->cellAt(r, col);
+                        if (cell.row() == r && cell.column() == col)
+                            cell.firstCursorPosition().insertText(
+                                QStringLiteral("%1%2").arg(r).arg(col), face("ＭＳ ゴシック"));
+                    }
             }},
         {"field",
             [](QTextCursor &c) {

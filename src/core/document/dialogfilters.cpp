@@ -25,10 +25,10 @@ QStringList toNameFilters(const QString &pipeFilter)
         patterns.removeAll(QString());
         if (patterns.isEmpty())
             continue;
-        const QString list = QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-        // "kpaファイル(*.kpa)" already reads as Qt's form; only a label whose parentheses
-        // differ from the patterns needs them added.
-        filters.append(parts[i].endsWith(list) ? parts[i] : parts[i] + QLatin1Char(' ') + list);
+        // The patterns go after the label in Qt's form; the dialogs hide that part, so the
+        // user reads the label exactly as written.
+        filters.append(
+            parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     }
     return filters;
 }

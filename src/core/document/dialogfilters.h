@@ -10,8 +10,9 @@ namespace kelp {
 QString openDocumentFilter();
 QString saveDocumentFilter();
 
-// Turns that form into Qt name filters, one per label: the label, followed by
-// "(pattern pattern)" unless it already ends so. A label without patterns is dropped.
+// Turns that form into Qt name filters, one per label: the label, then " (pattern
+// pattern)" for Qt to match with; a dialog that hides filter details shows the label
+// alone. A label without patterns is dropped.
 QStringList toNameFilters(const QString &pipeFilter);
 
 } // namespace kelp

@@ -112,6 +112,12 @@ bool RtfParaState::apply(RtfKey key, int value, bool on)
     case RtfKey::SpaceAfter:
         spaceAfter = value;
         return true;
+    case RtfKey::LineSpacing:
+        lineSpacing = qBound(-32767, value, 32767);
+        return true;
+    case RtfKey::LineMultiple:
+        lineMultiple = on;
+        return true;
     case RtfKey::InTable:
         inTable = true;
         return true;

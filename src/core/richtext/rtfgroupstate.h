@@ -63,6 +63,10 @@ struct RtfParaState
     int firstIndent = 0;
     int spaceBefore = 0;
     int spaceAfter = 0;
+    // \sl: negative exact, positive at least, or with \slmult1 a multiple of single
+    // spacing (240); 0 is single spacing.
+    int lineSpacing = 0;
+    bool lineMultiple = false;
     QList<QTextOption::Tab> tabs; // positions in twips until the block format is built
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
     bool pageBreakBefore = false;

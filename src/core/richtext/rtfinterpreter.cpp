@@ -91,13 +91,26 @@ QTextCursor RtfInterpreter::run()
     // Groups left open by a truncated page still end, so that their pictures and fields
     // are kept.
     flushBytes();
+    const bool cutShort = !m_ended;
+    const RtfParaState endPara = m_state.para;
+    const RtfCharState endChr = m_state.chr;
     const qsizetype end = m_tokens.position();
     m_skipDepth = 0;
     while (m_overflow > 0 || !m_stack.empty())
         groupEnd(end);
     flushRun();
-    if (!m_pendingBlock)
+    // A last paragraph without its \par (foreign pages often end so) has the format in force
+    // where the page ends, not that of the state outside the document's group.
+    if (cutShort) {
+        m_state.para = endPara;
+        m_state.chr = endChr;
+    } else {
+        m_state.para = m_endPara;
+        m_state.chr = m_endChr;
+    }
+    if (!m_pendingBlock && !m_blockEnded)
         applyBlockFormat();
+    m_tables.finish();
     return m_cursor;
 }
 
@@ -131,8 +144,11 @@ void RtfInterpreter::groupEnd(qsizetype end)
     m_state.skipLeft = 0;
     if (closed.ownsDestination)
         endDestination(closed, end);
-    if (m_stack.empty())
+    if (m_stack.empty()) {
         m_ended = true;
+        m_endPara = closed.para;
+        m_endChr = closed.chr;
+    }
 }
 
 void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
@@ -250,7 +266,14 @@ int RtfInterpreter::codePage() const
         if (cp == CodePageSymbol)
             cp = 0;
     } else {
-        const auto it = m_fonts.constFind(m_state.chr.font < 0 ? m_defaultFont : m_state.chr.font);
+        int font = m_state.chr.font < 0 ? m_defaultFont : m_state.chr.font;
+        // Numbering text is in the numbering's font (a bullet's Wingdings or Symbol), not
+        // in the paragraph's.
+        const bool numberText = m_state.dest == RtfDestination::PnTextBefore
+            || m_state.dest == RtfDestination::PnTextAfter;
+        if (numberText && m_state.para.pn.font >= 0)
+            font = m_state.para.pn.font;
+        const auto it = m_fonts.constFind(font);
         if (it != m_fonts.constEnd())
             cp = codePageForCharset(it->charset);
     }
@@ -578,6 +601,21 @@ void RtfInterpreter::controlWord(const RtfToken &t)
     case RtfKey::Cellx:
         m_tables.addCellEdge(value);
         break;
+    case RtfKey::Trgaph:
+        m_tables.setGap(value);
+        break;
+    case RtfKey::CellMergeFirst:
+        m_tables.setCellMerge(RtfTableBuilder::MergeFirst);
+        break;
+    case RtfKey::CellMerged:
+        m_tables.setCellMerge(RtfTableBuilder::Merged);
+        break;
+    case RtfKey::CellVMergeFirst:
+        m_tables.setCellMerge(RtfTableBuilder::VMergeFirst);
+        break;
+    case RtfKey::CellVMerged:
+        m_tables.setCellMerge(RtfTableBuilder::VMerged);
+        break;
 
     case RtfKey::ListId:
         if (dest == RtfDestination::List)
@@ -723,6 +761,7 @@ void RtfInterpreter::destination(const RtfKeyword &k, const RtfToken &)
 
 void RtfInterpreter::prepareBlock()
 {
+    m_blockEnded = false;
     if (m_tables.prepare(m_cursor, m_state.para.depth())) {
         // A new cell, or the block after a table, is a fresh paragraph already.
         m_pendingBlock = false;
@@ -783,6 +822,7 @@ void RtfInterpreter::endCell(int depth)
     if (!pending)
         applyBlockFormat();
     m_tables.endCell();
+    m_blockEnded = true;
 }
 
 void RtfInterpreter::endRow(int depth)
@@ -793,6 +833,7 @@ void RtfInterpreter::endRow(int depth)
         m_blockFormatKnown = false;
     m_pendingBlock = false;
     m_tables.endRow();
+    m_blockEnded = true;
 }
 
 QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
@@ -809,6 +850,12 @@ QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
         f.setTopMargin(px(p.spaceBefore));
     if (p.spaceAfter != 0)
         f.setBottomMargin(px(p.spaceAfter));
+    if (p.lineSpacing < 0)
+        f.setLineHeight(px(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (p.lineMultiple && p.lineSpacing > 0 && p.lineSpacing != 240)
+        f.setLineHeight(p.lineSpacing * 100.0 / 240, QTextBlockFormat::ProportionalHeight);
+    else if (!p.lineMultiple && p.lineSpacing > 0)
+        f.setLineHeight(px(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     if (!p.tabs.isEmpty()) {
         QList<QTextOption::Tab> tabs;
         for (const QTextOption::Tab &t : p.tabs)

@@ -105,6 +105,10 @@ private:
     bool m_blockFormatKnown = false;
 
     bool m_pendingBlock = false; // a paragraph has ended; the next content opens a new one
+    bool m_blockEnded = false; // the cursor's block is a cell's, ended by \cell or \row
+    // The paragraph and character state in force when the document's group closed.
+    RtfParaState m_endPara;
+    RtfCharState m_endChr;
     bool m_pendingPageBreak = false;
     bool m_blockPageBreak = false; // the current block starts a page
 

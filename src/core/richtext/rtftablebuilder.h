@@ -30,12 +30,39 @@ public:
     void endCell();
     // The current row of the innermost table has ended.
     void endRow();
+    // The page has ended: cells still to be merged are merged.
+    void finish();
 
-    // \trowd starts a row definition, \cellxN adds a cell's right edge (twips).
-    void startRowDefinition() { m_cellEdges.clear(); }
-    void addCellEdge(int twips) { m_cellEdges.append(twips); }
+    // How a cell of the row definition takes part in a merge: \clmgf and \clvmgf start one
+    // across and down, \clmrg and \clvmrg mark the cells it covers.
+    enum Merge : unsigned char {
+        MergeFirst = 1,
+        Merged = 2,
+        VMergeFirst = 4,
+        VMerged = 8,
+    };
+
+    // \trowd starts a row definition, \trgaphN gives half the space between cells (the
+    // cell padding, twips), merge words describe the next cell and \cellxN ends it with its
+    // right edge (twips).
+    void startRowDefinition();
+    void setGap(int twips) { m_gap = qBound(0, twips, 1 << 16); }
+    void setCellMerge(Merge merge) { m_nextMerge |= merge; }
+    void addCellEdge(int twips);
 
 private:
+    struct Cell
+    {
+        int edge = 0;
+        unsigned char merge = 0;
+    };
+    // A merge down in progress: merged once it ends, so that a long one costs one merge.
+    struct MergeDown
+    {
+        int from = -1;
+        int to = -1;
+        int span = 1;
+    };
     struct Level
     {
         QTextTable *table = nullptr;
@@ -43,9 +70,16 @@ private:
         int column = 0;
         bool cellEnded = false;
         bool rowEnded = false;
+        QList<Cell> cells; // definition of the current row, for the outermost table
+        QList<MergeDown> down; // per column
     };
+    void mergeRow(Level &level, const QList<Cell> &cells);
+    static void endMergeDown(Level &level, int column);
+
     std::vector<Level> m_levels;
-    QList<int> m_cellEdges;
+    QList<Cell> m_cells;
+    unsigned char m_nextMerge = 0;
+    int m_gap = -1; // none given
 };
 
 } // namespace kelp::richtext
