@@ -94,6 +94,7 @@ BENCHMARK(BM_ReadTableRows)
     ->Arg(5000)
     ->Arg(10000)
     ->Arg(20000)
+    ->Arg(80000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,5 +1,7 @@
 #include "core/richtext/rtftablebuilder.h"
 
+#include <cmath>
+
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -11,10 +13,14 @@ namespace {
 constexpr int kMaxDepth = 16;
 // Columns and rows come from the input; beyond these more cells add nothing.
 constexpr int kMaxColumns = 64;
-// Qt lays out a table's whole grid again after every change to its rows, so rows are made
-// ahead in batches that grow with the table, and those left over go when the table ends:
-// a table of n rows costs a few grid layouts, not n.
-constexpr int kFirstRowBatch = 16;
+// Qt lays out a table's whole grid again after every change to its rows, and removing a
+// row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
+// grow as the square root of the table, and those left over go when the table ends: a table
+// of n rows costs about sqrt(n) grid layouts and sqrt(n) row removals, not n.
+int rowBatch(int rows)
+{
+    return qMax(16, 4 * int(std::sqrt(double(rows))));
+}
 
 } // namespace
 
@@ -72,7 +78,7 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
             l.cells = m_cells;
         const int rows = l.table->rows();
         if (l.row >= rows)
-            l.table->appendRows(qMax(kFirstRowBatch, rows / 2));
+            l.table->appendRows(rowBatch(rows));
         cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
         moved = true;
     } else if (l.cellEnded) {
