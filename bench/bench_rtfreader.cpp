@@ -36,12 +36,14 @@ QByteArray generatedPage(qsizetype size)
 }
 
 // A table of `rows` rows of three cells, each row defined anew as word processors write it.
-QByteArray tablePage(int rows)
+// With `merged`, each row's first two cells are one.
+QByteArray tablePage(int rows, bool merged = false)
 {
     QByteArray page = "{\\rtf1\\ansi ";
     for (int i = 0; i < rows; ++i) {
-        page += "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000\\intbl row "
-            + QByteArray::number(i) + "\\cell b\\cell {\\b c}\\cell\\row\r\n";
+        page += merged ? "\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000"
+                       : "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000";
+        page += "\\intbl row " + QByteArray::number(i) + "\\cell b\\cell {\\b c}\\cell\\row\r\n";
     }
     return page + "}\r\n";
 }
@@ -84,6 +86,12 @@ void BM_ReadTableRows(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_ReadMergedTableRows(benchmark::State &state)
+{
+    readPage(state, tablePage(int(state.range(0)), true));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadLargestCorpusFile)->Unit(benchmark::kMillisecond);
@@ -95,6 +103,13 @@ BENCHMARK(BM_ReadTableRows)
     ->Arg(10000)
     ->Arg(20000)
     ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_ReadMergedTableRows)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
