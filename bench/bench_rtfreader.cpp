@@ -1,7 +1,7 @@
 // RTF reader throughput: the largest file of the shared corpus and generated pages in the
 // style of the Windows rich edit control (CP932 text as \'xx pairs, a format change every
 // few words, one paragraph per line), 1 MB and 10 MB. Figures in MB/s of RTF read into a
-// QTextDocument; nothing is asserted.
+// QTextDocument, and rows per second for tables of growing length; nothing is asserted.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -31,6 +31,19 @@ QByteArray generatedPage(qsizetype size)
         if (++line % 3 == 0)
             page += "\\f1 Latin text in Arial\\f0 ";
         page += "\\par\r\n";
+    }
+    return page + "}\r\n";
+}
+
+// A table of `rows` rows of three cells, each row defined anew as word processors write it.
+// With `merged`, each row's first two cells are one.
+QByteArray tablePage(int rows, bool merged = false)
+{
+    QByteArray page = "{\\rtf1\\ansi ";
+    for (int i = 0; i < rows; ++i) {
+        page += merged ? "\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000"
+                       : "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000";
+        page += "\\intbl row " + QByteArray::number(i) + "\\cell b\\cell {\\b c}\\cell\\row\r\n";
     }
     return page + "}\r\n";
 }
@@ -66,11 +79,39 @@ void BM_ReadGenerated10MB(benchmark::State &state)
     readPage(state, generatedPage(10 << 20));
 }
 
+// Rows read per second stay the same as tables grow when reading is linear.
+void BM_ReadTableRows(benchmark::State &state)
+{
+    readPage(state, tablePage(int(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReadMergedTableRows(benchmark::State &state)
+{
+    readPage(state, tablePage(int(state.range(0)), true));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadLargestCorpusFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGenerated10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadTableRows)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_ReadMergedTableRows)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

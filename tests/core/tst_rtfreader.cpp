@@ -2,7 +2,10 @@
 #include "rtfdescribe.h"
 #include "testutil.h"
 
+#include <cstdio>
+
 #include <QBuffer>
+#include <QElapsedTimer>
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -471,6 +474,38 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
         EXPECT_EQ(table->rows(), 3001);
         EXPECT_EQ(table->cellAt(3000, 0).rowSpan(), 3001);
         EXPECT_EQ(table->cellAt(3000, 1).row(), 3000);
+    }
+
+    // 20,000 rows, each defined anew as word processors write them, make one table of
+    // exactly 20,000 rows, followed by the paragraph after it. Reading time is printed, not
+    // asserted: before rows were made in batches it grew with the square of the rows.
+    {
+        const int rows = 20000;
+        QByteArray table = "{\\rtf1 ";
+        for (int i = 0; i < rows; ++i) {
+            table += "\\trowd\\trgaph108\\cellx1000\\cellx2000\\cellx3000\\intbl r"
+                + QByteArray::number(i) + "\\cell {\\b b}\\cell c\\cell\\row\r\n";
+        }
+        table += "\\pard after}";
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        richtext::readRtf(doc, table);
+        std::printf("[ TIMING   ] %d table rows read in %lld ms\n", rows, timer.elapsed());
+        QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->rows(), rows);
+        EXPECT_EQ(t->columns(), 3);
+        EXPECT_EQ(t->format().cellPadding(), 108 / 15.0);
+        for (const int row : {0, 12345, rows - 1}) {
+            const QTextTableCell first = t->cellAt(row, 0);
+            QTextCursor c(&doc);
+            c.setPosition(first.firstPosition());
+            c.setPosition(first.lastPosition(), QTextCursor::KeepAnchor);
+            EXPECT_EQ(c.selectedText(), QStringLiteral("r%1").arg(row));
+        }
+        EXPECT_EQ(doc.findBlock(t->lastPosition() + 1).text(), QStringLiteral("after"));
+        EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
     }
 
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.

@@ -1,5 +1,7 @@
 #include "core/richtext/rtftablebuilder.h"
 
+#include <cmath>
+
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -11,6 +13,14 @@ namespace {
 constexpr int kMaxDepth = 16;
 // Columns and rows come from the input; beyond these more cells add nothing.
 constexpr int kMaxColumns = 64;
+// Qt lays out a table's whole grid again after every change to its rows, and removing a
+// row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
+// grow as the square root of the table, and those left over go when the table ends: a table
+// of n rows costs about sqrt(n) grid layouts and sqrt(n) row removals, not n.
+int rowBatch(int rows)
+{
+    return qMax(16, 4 * int(std::sqrt(double(rows))));
+}
 
 } // namespace
 
@@ -19,11 +29,8 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
     depth = qBound(0, depth, kMaxDepth);
     bool moved = false;
     while (int(m_levels.size()) > depth) {
-        Level &l = m_levels.back();
-        for (int c = 0; c < l.down.size(); ++c)
-            endMergeDown(l, c);
-        QTextTable *t = l.table;
-        m_levels.pop_back();
+        QTextTable *t = m_levels.back().table;
+        closeLevel();
         cursor.setPosition(t->lastPosition() + 1);
         moved = true;
     }
@@ -69,8 +76,9 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         l.column = 0;
         if (m_levels.size() == 1)
             l.cells = m_cells;
-        if (l.row >= l.table->rows())
-            l.table->appendRows(1);
+        const int rows = l.table->rows();
+        if (l.row >= rows)
+            l.table->appendRows(rowBatch(rows));
         cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
         moved = true;
     } else if (l.cellEnded) {
@@ -172,12 +180,19 @@ void RtfTableBuilder::endMergeDown(Level &l, int column)
 
 void RtfTableBuilder::finish()
 {
-    while (!m_levels.empty()) {
-        Level &l = m_levels.back();
-        for (int c = 0; c < l.down.size(); ++c)
-            endMergeDown(l, c);
-        m_levels.pop_back();
-    }
+    while (!m_levels.empty())
+        closeLevel();
+}
+
+void RtfTableBuilder::closeLevel()
+{
+    Level &l = m_levels.back();
+    for (int c = 0; c < l.down.size(); ++c)
+        endMergeDown(l, c);
+    const int spare = l.table->rows() - l.row - 1;
+    if (spare > 0)
+        l.table->removeRows(l.row + 1, spare);
+    m_levels.pop_back();
 }
 
 } // namespace kelp::richtext

@@ -75,6 +75,8 @@ private:
     };
     void mergeRow(Level &level, const QList<Cell> &cells);
     static void endMergeDown(Level &level, int column);
+    // Leaves the innermost table: pending merges are made and rows made ahead removed.
+    void closeLevel();
 
     std::vector<Level> m_levels;
     QList<Cell> m_cells;
