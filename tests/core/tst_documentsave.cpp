@@ -1,3 +1,4 @@
+#include "byteseditor.h"
 #include "testutil.h"
 
 #include "core/document/documentmodel.h"
@@ -12,23 +13,7 @@ using namespace kelp;
 
 namespace {
 
-// A page held as bytes: enough for saving, which only moves pages into the tree.
-class BytesEditor : public PageEditor
-{
-public:
-    QByteArray page;
-    bool modified = false;
-
-    QByteArray pageRtf() const override { return page; }
-    void loadPage(const QByteArray &bytes) override { page = bytes; }
-    void clearPage() override { page.clear(); }
-    int selectionStart() const override { return 0; }
-    int selectionLength() const override { return 0; }
-    void setSelection(int, int) override { }
-    bool isModified() const override { return modified; }
-    void setModified(bool m) override { modified = m; }
-    void clearUndoHistory() override { }
-};
+using kelptest::BytesEditor;
 
 class Prompts : public SessionPrompts, public DocumentPrompts
 {

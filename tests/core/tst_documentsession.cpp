@@ -2,6 +2,7 @@
 // each answer does, which saves turn into Save As and what they propose, and the checks
 // an open makes before anything is dropped.
 
+#include "byteseditor.h"
 #include "testutil.h"
 
 #include "core/document/documentmodel.h"
@@ -17,22 +18,7 @@ using namespace kelp;
 
 namespace {
 
-class BytesEditor : public PageEditor
-{
-public:
-    QByteArray page;
-    bool modified = false;
-
-    QByteArray pageRtf() const override { return page; }
-    void loadPage(const QByteArray &bytes) override { page = bytes; }
-    void clearPage() override { page.clear(); }
-    int selectionStart() const override { return 0; }
-    int selectionLength() const override { return 0; }
-    void setSelection(int, int) override { }
-    bool isModified() const override { return modified; }
-    void setModified(bool m) override { modified = m; }
-    void clearUndoHistory() override { }
-};
+using kelptest::BytesEditor;
 
 class ScriptedPrompts : public SessionPrompts, public DocumentPrompts
 {
