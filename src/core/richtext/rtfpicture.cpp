@@ -1,5 +1,7 @@
 #include "core/richtext/rtfpicture.h"
 
+#include "core/richtext/rtftokenizer.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -12,17 +14,6 @@ namespace {
 // Larger pictures are not decoded: a page is no place for them and a damaged header
 // must not make the reader allocate gigabytes.
 constexpr qint64 kMaxPixels = 32LL * 1024 * 1024;
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 QImage readWithQt(const QByteArray &data, const char *format)
 {
@@ -132,7 +123,7 @@ bool RtfPicture::apply(RtfKey key, int value)
 void RtfHexCollector::add(QByteArrayView text, QByteArray &out)
 {
     for (const char c : text) {
-        const int v = hexDigit(c);
+        const int v = hexDigitValue(c);
         if (v < 0)
             continue;
         if (m_high < 0) {

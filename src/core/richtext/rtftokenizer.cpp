@@ -16,17 +16,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 RtfToken RtfTokenizer::next()
@@ -104,7 +93,7 @@ RtfToken RtfTokenizer::next()
         int value = 0;
         int digits = 0;
         while (digits < 2 && m_pos < size) {
-            const int h = hexValue(d[m_pos]);
+            const int h = hexDigitValue(d[m_pos]);
             if (h < 0)
                 break;
             value = value * 16 + h;

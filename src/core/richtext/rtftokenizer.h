@@ -4,6 +4,19 @@
 
 namespace kelp::richtext {
 
+// The value of one hexadecimal digit, or -1 for any other byte (\'xx escapes and the
+// hex data of pictures).
+constexpr int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // One lexical unit of RTF. Views point into the tokenizer's input, which must outlive them.
 struct RtfToken
 {
