@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace kelp;
     const bool restore = size > 0 && (data[0] & 1);
     DocumentModel model;
-    const ReadResult first =
-        readDocumentText(model, QByteArrayView(data, qsizetype(size)), nullptr, AttachMode::AddChildLast, restore);
+    const ReadResult first = readDocumentText(
+        model, QByteArrayView(data, qsizetype(size)), nullptr, AttachMode::AddChildLast, restore);
     if (!first.ok)
         return 0;
     const QByteArray written = documentText(model);

@@ -19,7 +19,7 @@ QGuiApplication *app()
 {
     static int argc = 1;
     static char name[] = "fuzz_rtfreader";
-    static char *argv[] = { name, nullptr };
+    static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication *a = new QGuiApplication(argc, argv);
     return a;

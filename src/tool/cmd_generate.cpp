@@ -27,7 +27,8 @@ int runGenerate(const QStringList &args)
         qint64 v = 0;
         if (a == QLatin1String("--nodes")) {
             if (!number(0, 10'000'000, &v))
-                return usageError(QStringLiteral("--nodes needs a count from 0 to 10000000"), "generate");
+                return usageError(
+                    QStringLiteral("--nodes needs a count from 0 to 10000000"), "generate");
             options.nodes = int(v);
             haveNodes = true;
         } else if (a == QLatin1String("--page-bytes")) {

@@ -10,8 +10,8 @@ int openDocument(kelp::DocumentModel &model, const QString &path, ToolPrompts &p
 {
     model.clear();
     model.resetNextId();
-    const kelp::LoadResult result =
-        kelp::loadFileIntoTree(model, path, nullptr, kelp::AttachMode::AddChildLast, prompts);
+    const kelp::LoadResult result
+        = kelp::loadFileIntoTree(model, path, nullptr, kelp::AttachMode::AddChildLast, prompts);
     switch (result.outcome) {
     case kelp::LoadOutcome::Loaded:
         return Success;

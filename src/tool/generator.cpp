@@ -12,7 +12,7 @@ namespace {
 class Random
 {
 public:
-    explicit Random(quint64 seed) : m_state(seed) {}
+    explicit Random(quint64 seed) : m_state(seed) { }
     quint64 next()
     {
         quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
@@ -27,10 +27,47 @@ private:
 };
 
 const char *const Words[] = {
-    "日本語", "文書", "アウトライン", "ノード", "ページ", "編集", "検索", "保存", "印刷",
-    "見出し", "段落", "書式", "太字", "斜体", "色", "リンク", "ツリー", "構造", "整理",
-    "メモ", "計画", "会議", "議事録", "資料", "設計", "実装", "試験", "結果", "考察",
-    "東京", "大阪", "春", "夏", "秋", "冬", "机", "窓", "空", "海", "山", "川",
+    "日本語",
+    "文書",
+    "アウトライン",
+    "ノード",
+    "ページ",
+    "編集",
+    "検索",
+    "保存",
+    "印刷",
+    "見出し",
+    "段落",
+    "書式",
+    "太字",
+    "斜体",
+    "色",
+    "リンク",
+    "ツリー",
+    "構造",
+    "整理",
+    "メモ",
+    "計画",
+    "会議",
+    "議事録",
+    "資料",
+    "設計",
+    "実装",
+    "試験",
+    "結果",
+    "考察",
+    "東京",
+    "大阪",
+    "春",
+    "夏",
+    "秋",
+    "冬",
+    "机",
+    "窓",
+    "空",
+    "海",
+    "山",
+    "川",
 };
 const char *const Particles[] = {"は", "の", "を", "に", "と", "が", "で", "、", "。"};
 const char *const CaptionHeads[] = {"第", "節", "章", "項", "メモ", "資料", "案"};
@@ -63,8 +100,7 @@ class PageWriter
 public:
     PageWriter(Random &random, const QList<QByteArray> &words, const QList<QByteArray> &particles)
         : m_random(random), m_words(words), m_particles(particles)
-    {
-    }
+    { }
 
     QList<QByteArray> page(qint64 bytes, const QList<QByteArray> &captions)
     {
@@ -73,12 +109,14 @@ public:
             "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl{\\f0\\fnil"
             "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}"
             "{\\f1\\fswiss\\fcharset0 Arial;}}"));
-        lines.append(QByteArrayLiteral("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"));
+        lines.append(
+            QByteArrayLiteral("{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"));
         qint64 total = lines[0].size() + lines[1].size() + 4;
         bool first = true;
         while (total < bytes || first) {
-            QByteArray line = first ? QByteArrayLiteral("\\viewkind4\\uc1\\pard\\lang1041\\f0\\fs20 ")
-                                    : QByteArray();
+            QByteArray line = first
+                ? QByteArrayLiteral("\\viewkind4\\uc1\\pard\\lang1041\\f0\\fs20 ")
+                : QByteArray();
             first = false;
             const int pieces = 3 + m_random.below(12);
             for (int i = 0; i < pieces; ++i)
@@ -111,7 +149,9 @@ private:
             break;
         case 4:
             if (!captions.isEmpty()) {
-                line.append("<nlink>").append(captions[m_random.below(int(captions.size()))]).append("</nlink>");
+                line.append("<nlink>")
+                    .append(captions[m_random.below(int(captions.size()))])
+                    .append("</nlink>");
                 break;
             }
             Q_FALLTHROUGH();
@@ -149,9 +189,11 @@ void generateDocument(kelp::DocumentModel &model, const GeneratorOptions &option
     QList<QByteArray> escapedCaptions;
     captions.reserve(options.nodes);
     for (int i = 0; i < options.nodes; ++i) {
-        const QString head = QString::fromUtf8(CaptionHeads[random.below(int(std::size(CaptionHeads)))]);
+        const QString head
+            = QString::fromUtf8(CaptionHeads[random.below(int(std::size(CaptionHeads)))]);
         const QString word = QString::fromUtf8(Words[random.below(int(std::size(Words)))]);
-        const QByteArray caption = kelp::cp932::fromUnicode(QString(head + QString::number(i + 1) + QLatin1Char(' ') + word));
+        const QByteArray caption = kelp::cp932::fromUnicode(
+            QString(head + QString::number(i + 1) + QLatin1Char(' ') + word));
         captions.append(caption);
         escapedCaptions.append(hexEscaped(caption));
     }

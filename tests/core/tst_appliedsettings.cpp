@@ -27,9 +27,10 @@ TEST(AppliedSettings, ValuesFromTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Kelpwood.ini");
-    ASSERT_TRUE(kelptest::writeAll(path, "[Editor]\r\nShowTab=yes\r\nFontSize=\r\nTabColor=8421504\r\n\r\n"
-                                         "[Tree]\r\nIndent=36\r\nFreeSelect=1\r\n\r\n"
-                                         "[PrnEtc]\r\nTop=abc\r\nLeft=1.25\r\nHeader=%F% p%P% %F%\r\nCPage=3\r\n\r\n"));
+    ASSERT_TRUE(kelptest::writeAll(path,
+        "[Editor]\r\nShowTab=yes\r\nFontSize=\r\nTabColor=8421504\r\n\r\n"
+        "[Tree]\r\nIndent=36\r\nFreeSelect=1\r\n\r\n"
+        "[PrnEtc]\r\nTop=abc\r\nLeft=1.25\r\nHeader=%F% p%P% %F%\r\nCPage=3\r\n\r\n"));
     const AppliedSettings s = AppliedSettings::read(SettingsView(path), "/d/doc.kpa");
     EXPECT_TRUE(s.editor.showTab);
     EXPECT_EQ(s.editor.fontSize, 0); // present but empty reads as 0

@@ -48,7 +48,7 @@ TEST(Backup, ThreeSavesKeepTwoEarlierVersionsUnderFreeNames)
     ASSERT_TRUE(save(path, "three"));
 
     const QDir backup(dir.filePath("Backup"));
-    EXPECT_EQ(backup.entryList(QDir::Files, QDir::Name), (QStringList{"doc (2).kpa", "doc.kpa"}));
+    EXPECT_EQ(backup.entryList(QDir::Files, QDir::Name), (QStringList {"doc (2).kpa", "doc.kpa"}));
     EXPECT_TRUE(kelptest::readAll(backup.filePath("doc.kpa")).startsWith("<chapter>one\r\n"));
     EXPECT_TRUE(kelptest::readAll(backup.filePath("doc (2).kpa")).startsWith("<chapter>two\r\n"));
     EXPECT_TRUE(kelptest::readAll(path).startsWith("<chapter>three\r\n"));

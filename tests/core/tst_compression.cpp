@@ -35,11 +35,11 @@ TEST(Compression, BadStreamsFail)
 {
     const QByteArray z = compressText(QByteArray("hello world, hello world").repeated(50));
     const QByteArray cases[] = {
-        z.left(z.size() - 1),             // truncated trailer
-        z.left(z.size() / 2),             // truncated data
-        QByteArray("not zlib at all"),    // no header
-        QByteArray(64, '\0'),             // NUL bytes
-        QByteArray("\x78\xDA", 2),        // header only
+        z.left(z.size() - 1), // truncated trailer
+        z.left(z.size() / 2), // truncated data
+        QByteArray("not zlib at all"), // no header
+        QByteArray(64, '\0'), // NUL bytes
+        QByteArray("\x78\xDA", 2), // header only
     };
     for (const QByteArray &c : cases) {
         QByteArray out;

@@ -14,8 +14,9 @@ TEST(Cp932, DecodesAndEncodesJapaneseAndAscii)
 
 TEST(Cp932, ExtensionCharactersRoundTrip)
 {
-    // NEC special characters (row 13, those without a JIS duplicate), NEC-selected IBM extensions (ED/EE) and IBM
-    // extensions (FA-FC): all must decode to real characters and come back as CP932.
+    // NEC special characters (row 13, those without a JIS duplicate), NEC-selected IBM extensions
+    // (ED/EE) and IBM extensions (FA-FC): all must decode to real characters and come back as
+    // CP932.
     const QByteArray rows[] = {
         QByteArray("\x87\x40\x87\x54\x87\x82\x87\x93", 8), // ①, Ⅰ, №, ∮
         QByteArray("\xFA\x40\xFA\x55\xFB\x40\xFC\x4B", 8), // ⅰ, ￤, 涖, 黑
@@ -29,7 +30,8 @@ TEST(Cp932, ExtensionCharactersRoundTrip)
     }
     // The NEC-selected rows decode to the same characters as the IBM rows; encoding
     // picks the IBM code, as Windows does.
-    EXPECT_EQ(cp932::toUnicode(QByteArray("\xED\x40", 2)), cp932::toUnicode(QByteArray("\xFA\x5C", 2)));
+    EXPECT_EQ(
+        cp932::toUnicode(QByteArray("\xED\x40", 2)), cp932::toUnicode(QByteArray("\xFA\x5C", 2)));
 }
 
 TEST(Cp932, UnmappableInputIsReplacedNotDropped)

@@ -32,7 +32,7 @@ class DocumentModelTest : public ::testing::Test
 protected:
     DocumentModel model;
     // The Qt model checker verifies every signal the model sends while a test runs.
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester tester {&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 } // namespace
@@ -74,8 +74,8 @@ TEST_F(DocumentModelTest, AttachModesPlaceNodes)
     model.setCaption(model.insertNode(a, AttachMode::AddChildLast), QStringLiteral("child 1"));
     model.setCaption(model.insertNode(a, AttachMode::AddChildLast), QStringLiteral("child 2"));
     model.setCaption(model.insertNode(a, AttachMode::NoPosition), QStringLiteral("nowhere"));
-    EXPECT_EQ(captions(model), (QStringList{"A", "after A", "before B", "B", "nowhere"}));
-    EXPECT_EQ(captions(model, a), (QStringList{"child 1", "child 2"}));
+    EXPECT_EQ(captions(model), (QStringList {"A", "after A", "before B", "B", "nowhere"}));
+    EXPECT_EQ(captions(model, a), (QStringList {"child 1", "child 2"}));
     EXPECT_EQ(a->child(1)->index(), 1);
     EXPECT_EQ(a->child(1)->parent(), a);
     EXPECT_EQ(model.topLevelNode(3)->parent(), nullptr);
@@ -89,20 +89,20 @@ TEST_F(DocumentModelTest, MoveNodeInEveryModeAndRefusesOwnSubtree)
     TreeNode *c = add(model, nullptr, "C");
 
     EXPECT_TRUE(model.moveNode(c, a, MoveMode::Before));
-    EXPECT_EQ(captions(model), (QStringList{"C", "A", "B"}));
+    EXPECT_EQ(captions(model), (QStringList {"C", "A", "B"}));
     EXPECT_TRUE(model.moveNode(c, b, MoveMode::After));
-    EXPECT_EQ(captions(model), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(captions(model), (QStringList {"A", "B", "C"}));
     EXPECT_TRUE(model.moveNode(b, a, MoveMode::FirstChild));
-    EXPECT_EQ(captions(model, a), (QStringList{"B", "A1"}));
+    EXPECT_EQ(captions(model, a), (QStringList {"B", "A1"}));
     EXPECT_TRUE(model.moveNode(c, a, MoveMode::LastChild));
-    EXPECT_EQ(captions(model, a), (QStringList{"B", "A1", "C"}));
-    EXPECT_EQ(captions(model), (QStringList{"A"}));
+    EXPECT_EQ(captions(model, a), (QStringList {"B", "A1", "C"}));
+    EXPECT_EQ(captions(model), (QStringList {"A"}));
     EXPECT_TRUE(model.moveNode(a1, c, MoveMode::After));
-    EXPECT_EQ(captions(model, a), (QStringList{"B", "C", "A1"}));
+    EXPECT_EQ(captions(model, a), (QStringList {"B", "C", "A1"}));
 
     EXPECT_FALSE(model.moveNode(a, a1, MoveMode::LastChild));
     EXPECT_FALSE(model.moveNode(a, a, MoveMode::Before));
-    EXPECT_EQ(captions(model, a), (QStringList{"B", "C", "A1"}));
+    EXPECT_EQ(captions(model, a), (QStringList {"B", "C", "A1"}));
 }
 
 TEST_F(DocumentModelTest, DocumentOrderIsPreOrderIncludingCollapsedNodes)
@@ -115,7 +115,7 @@ TEST_F(DocumentModelTest, DocumentOrderIsPreOrderIncludingCollapsedNodes)
     QStringList order;
     for (TreeNode *n : model.documentOrder())
         order << model.caption(n);
-    EXPECT_EQ(order, (QStringList{"A", "A1", "A1a", "A2", "B"}));
+    EXPECT_EQ(order, (QStringList {"A", "A1", "A1a", "A2", "B"}));
     EXPECT_FALSE(a->isExpanded());
     EXPECT_EQ(model.documentPosition(model.topLevelNode(1)), 5);
     EXPECT_EQ(model.nodeCount(), 5);
@@ -131,7 +131,7 @@ TEST_F(DocumentModelTest, SelectionHoldsOnlySiblings)
     model.selectNode(a1);
     model.selectNode(a2);
     model.selectNode(b); // another parent: refused while the selection stays
-    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *>{a1, a2}));
+    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *> {a1, a2}));
 
     // A range over two levels keeps the nodes of the first node's parent.
     QItemSelection range;
@@ -139,11 +139,11 @@ TEST_F(DocumentModelTest, SelectionHoldsOnlySiblings)
     range.select(model.indexFromNode(a1), model.indexFromNode(a2));
     range.select(model.indexFromNode(b), model.indexFromNode(b));
     model.selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
-    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *>{a, b}));
+    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *> {a, b}));
 
     model.selectionModel()->setFreeSelect(true);
     model.selectNode(a1);
-    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *>{a, a1, b}));
+    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *> {a, a1, b}));
     EXPECT_EQ(model.selectedCount(), 3);
 }
 
@@ -154,14 +154,14 @@ TEST_F(DocumentModelTest, FocusSignalsAndBoldCaption)
     QList<std::pair<TreeNode *, TreeNode *>> changing;
     QList<TreeNode *> changed;
     QObject::connect(&model, &DocumentModel::focusChanging,
-                     [&](TreeNode *o, TreeNode *n) { changing.append(std::make_pair(o, n)); });
+        [&](TreeNode *o, TreeNode *n) { changing.append(std::make_pair(o, n)); });
     QObject::connect(&model, &DocumentModel::focusChanged, [&](TreeNode *n) { changed.append(n); });
 
     model.setFocusedNode(a);
     model.setFocusedNode(b);
     model.setFocusedNode(b); // no change, no events
-    EXPECT_EQ(changing, (QList<std::pair<TreeNode *, TreeNode *>>{{nullptr, a}, {a, b}}));
-    EXPECT_EQ(changed, (QList<TreeNode *>{a, b}));
+    EXPECT_EQ(changing, (QList<std::pair<TreeNode *, TreeNode *>> {{nullptr, a}, {a, b}}));
+    EXPECT_EQ(changed, (QList<TreeNode *> {a, b}));
     EXPECT_TRUE(model.data(model.indexFromNode(b), Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(model.data(model.indexFromNode(a), Qt::FontRole).isValid());
 }
@@ -182,7 +182,7 @@ TEST_F(DocumentModelTest, CollapsingFocusesAndSelectsTheCollapsedNode)
 
     model.setExpanded(a, false);
     EXPECT_EQ(model.focusedNode(), a);
-    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *>{a}));
+    EXPECT_EQ(model.selectedNodes(), (QList<TreeNode *> {a}));
     EXPECT_EQ(model.data(model.indexFromNode(a), DocumentModel::StructureImageRole).toInt(), 1);
     EXPECT_EQ(model.data(model.indexFromNode(deep), DocumentModel::StructureImageRole).toInt(), 0);
     model.setExpanded(a, true);
@@ -202,7 +202,7 @@ TEST_F(DocumentModelTest, DeleteSelectedFreesSubtreesOnce)
     model.selectNode(a->child(0));
     model.selectNode(b);
     model.deleteSelected();
-    EXPECT_EQ(captions(model), (QStringList{"C"}));
+    EXPECT_EQ(captions(model), (QStringList {"C"}));
     EXPECT_EQ(model.nodeCount(), 1);
     EXPECT_EQ(freed.count(), 1);
     EXPECT_TRUE(model.treeModified());
@@ -223,8 +223,7 @@ TEST_F(DocumentModelTest, CaptionEditRule)
         {QStringLiteral("abc\ndef"), "abc", true}, // a lone LF would split the file's line too
         {QStringLiteral("x\ry"), "x", true},
         {QStringLiteral("n") + QChar(0) + QStringLiteral("ul"), "n", true}, // a reader stops there
-        {QString(), "", true},
-        {QStringLiteral("日本"), kelptest::sjis("日本"), true},
+        {QString(), "", true}, {QStringLiteral("日本"), kelptest::sjis("日本"), true},
         {QStringLiteral("caf\u00e9"), kelptest::sjis("日本"), false}, // refused, unchanged
     };
     for (const Row &r : rows) {
@@ -268,8 +267,8 @@ TEST_F(DocumentModelTest, SortChildrenByCaption)
     add(model, y, "1");
     add(model, p, "x");
     model.sortChildren(p, false, true);
-    EXPECT_EQ(captions(model, p), (QStringList{"x", "y"}));
-    EXPECT_EQ(captions(model, p->child(1)), (QStringList{"1", "2"}));
+    EXPECT_EQ(captions(model, p), (QStringList {"x", "y"}));
+    EXPECT_EQ(captions(model, p->child(1)), (QStringList {"1", "2"}));
 }
 
 TEST(DocumentModel, DeepTreesAreFreedWithoutRecursion)

@@ -59,10 +59,12 @@ TEST(FileLoader, DispatchesByExactExtension)
         ASSERT_TRUE(kelptest::writeAll(path, r.bytes));
         DocumentModel m;
         ScriptedPrompts prompts;
-        const LoadResult result = loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, prompts);
+        const LoadResult result
+            = loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, prompts);
         EXPECT_EQ(result.outcome, LoadOutcome::Loaded) << r.name;
         EXPECT_EQ(dumpTree(m), r.tree) << r.name;
-        EXPECT_FALSE(prompts.asked.join(QLatin1Char(',')).contains(QLatin1String("readAsText"))) << r.name;
+        EXPECT_FALSE(prompts.asked.join(QLatin1Char(',')).contains(QLatin1String("readAsText")))
+            << r.name;
     }
 }
 
@@ -74,8 +76,9 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
 
     ScriptedPrompts no;
     DocumentModel m1;
-    EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome, LoadOutcome::Declined);
-    EXPECT_EQ(no.asked, (QStringList{"restoreTree", "readAsText bad.kpa"}));
+    EXPECT_EQ(loadFileIntoTree(m1, damaged, nullptr, AttachMode::AddChildLast, no).outcome,
+        LoadOutcome::Declined);
+    EXPECT_EQ(no.asked, (QStringList {"restoreTree", "readAsText bad.kpa"}));
     EXPECT_EQ(dumpTree(m1), QString("A\nB")); // what was read stays; no focus
     EXPECT_EQ(messages::readAsTextQuestion(damaged),
         damaged
@@ -106,7 +109,8 @@ TEST(FileLoader, FailedDocumentAsksAndFallsBackToText)
         ASSERT_TRUE(kelptest::writeAll(path, bytes));
         ScriptedPrompts p;
         DocumentModel m;
-        EXPECT_EQ(loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, p).outcome, LoadOutcome::Declined);
+        EXPECT_EQ(loadFileIntoTree(m, path, nullptr, AttachMode::AddChildLast, p).outcome,
+            LoadOutcome::Declined);
         EXPECT_EQ(p.asked.last(), QString("readAsText bad.kpz"));
     }
 }
@@ -115,9 +119,11 @@ TEST(FileLoader, MissingFileWarnsAndAddsNothing)
 {
     ScriptedPrompts p;
     DocumentModel m;
-    EXPECT_EQ(loadFileIntoTree(m, QStringLiteral("/nonexistent/x.kpa"), nullptr, AttachMode::AddChildLast, p).outcome,
-              LoadOutcome::NotFound);
-    EXPECT_EQ(p.asked, QStringList{"notFound x.kpa"});
+    EXPECT_EQ(loadFileIntoTree(
+                  m, QStringLiteral("/nonexistent/x.kpa"), nullptr, AttachMode::AddChildLast, p)
+                  .outcome,
+        LoadOutcome::NotFound);
+    EXPECT_EQ(p.asked, QStringList {"notFound x.kpa"});
     EXPECT_EQ(m.nodeCount(), 0);
 }
 
@@ -125,8 +131,9 @@ TEST(FileLoader, RestoreTreeIsAskedAtTheMomentOfReading)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("f.kpa");
-    ASSERT_TRUE(kelptest::writeAll(path, "<chapter>A\r\n<attribute>-1,1,0\r\n<group>\r\n<chapter>B\r\n"
-                                         "<attribute>-1,1,1\r\n</group>\r\n"));
+    ASSERT_TRUE(kelptest::writeAll(path,
+        "<chapter>A\r\n<attribute>-1,1,0\r\n<group>\r\n<chapter>B\r\n"
+        "<attribute>-1,1,1\r\n</group>\r\n"));
     ScriptedPrompts p;
     p.restore = true;
     DocumentModel m;

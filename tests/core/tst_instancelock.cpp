@@ -26,7 +26,8 @@ TEST(InstanceKey, RemovesSeparatorsKeepsCaseAndDoubleByteCharacters)
 
 TEST(InstanceLock, OneHolderPerKeyAndFreedOnRelease)
 {
-    const QString key = QStringLiteral("kelpwood-test-") + QString::number(QCoreApplication::applicationPid());
+    const QString key
+        = QStringLiteral("kelpwood-test-") + QString::number(QCoreApplication::applicationPid());
     {
         InstanceLock first(key);
         ASSERT_TRUE(first.tryLock());

@@ -19,7 +19,7 @@ ToolRun kelptool(const QStringList &args)
         p.kill();
     p.waitForFinished();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+        p.readAllStandardError()};
 }
 
 } // namespace
@@ -52,13 +52,15 @@ TEST(Kelptool, ConvertFailuresAndFallback)
 
     ToolRun r = kelptool({"convert", bad, out});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(r.err).contains(bad + "をkelpファイルとして読み込めませんでした。"));
+    EXPECT_TRUE(
+        QString::fromUtf8(r.err).contains(bad + "をkelpファイルとして読み込めませんでした。"));
     EXPECT_FALSE(QFileInfo::exists(out));
 
     r = kelptool({"convert", "--as-text-on-failure", bad, out});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(kelptest::readAll(out),
-              kelptest::sjis("<chapter>新規ノード\r\n") + "<attribute>-1,1,0\r\n<content>\r\nstray line\r\n</content>\r\n");
+        kelptest::sjis("<chapter>新規ノード\r\n")
+            + "<attribute>-1,1,0\r\n<content>\r\nstray line\r\n</content>\r\n");
 
     r = kelptool({"convert", dir.filePath("missing.kpa"), out});
     EXPECT_EQ(r.exitCode, 1);
@@ -100,16 +102,18 @@ TEST(Kelptool, DeepChainsAreListedInLinearTime)
 TEST(Kelptool, GenerateIsDeterministicAndLooksLikeRichEditPages)
 {
     QTemporaryDir dir;
-    const QStringList common = {"generate", "--nodes", "40", "--page-bytes", "3000", "--depth", "4", "--seed", "7"};
-    ASSERT_EQ(kelptool(common + QStringList{dir.filePath("a.kpa")}).exitCode, 0);
-    ASSERT_EQ(kelptool(common + QStringList{dir.filePath("b.kpa")}).exitCode, 0);
-    ASSERT_EQ(kelptool(common + QStringList{dir.filePath("c.kpz")}).exitCode, 0);
+    const QStringList common
+        = {"generate", "--nodes", "40", "--page-bytes", "3000", "--depth", "4", "--seed", "7"};
+    ASSERT_EQ(kelptool(common + QStringList {dir.filePath("a.kpa")}).exitCode, 0);
+    ASSERT_EQ(kelptool(common + QStringList {dir.filePath("b.kpa")}).exitCode, 0);
+    ASSERT_EQ(kelptool(common + QStringList {dir.filePath("c.kpz")}).exitCode, 0);
     const QByteArray a = kelptest::readAll(dir.filePath("a.kpa"));
     EXPECT_EQ(a, kelptest::readAll(dir.filePath("b.kpa")));
     EXPECT_NE(a, kelptest::readAll(dir.filePath(QStringLiteral("c.kpz"))));
 
-    for (const char *piece : {"{\\rtf1\\ansi\\ansicpg932", "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53",
-                              "\\b ", "\\i ", "\\cf1 ", "\\par\r\n", "<nlink>", "</nlink>", "<group>\r\n"})
+    for (const char *piece :
+        {"{\\rtf1\\ansi\\ansicpg932", "\\fcharset128 \\'82\\'6c\\'82\\'72 \\'83\\'53", "\\b ",
+            "\\i ", "\\cf1 ", "\\par\r\n", "<nlink>", "</nlink>", "<group>\r\n"})
         EXPECT_TRUE(a.contains(piece)) << piece;
 
     const ToolRun stat = kelptool({"stat", dir.filePath("c.kpz")});
@@ -125,7 +129,8 @@ TEST(Kelptool, GenerateIsDeterministicAndLooksLikeRichEditPages)
     EXPECT_LE(maxDepth, 4);
 
     // Each page is about the size asked for.
-    const ToolRun other = kelptool({"generate", "--nodes", "40", "--page-bytes", "3000", "--seed", "8", dir.filePath("d.kpa")});
+    const ToolRun other = kelptool({"generate", "--nodes", "40", "--page-bytes", "3000", "--seed",
+        "8", dir.filePath("d.kpa")});
     ASSERT_EQ(other.exitCode, 0);
     EXPECT_NE(kelptest::readAll(dir.filePath("d.kpa")), a);
     EXPECT_GT(a.size(), 40 * 3000);
@@ -136,9 +141,13 @@ TEST(Kelptool, ConvertRoundTripsThroughCompressedForm)
 {
     QTemporaryDir dir;
     const QString src = dir.filePath("g.kpa");
-    ASSERT_EQ(kelptool({"generate", "--nodes", "30", "--page-bytes", "500", "--seed", "3", src}).exitCode, 0);
+    ASSERT_EQ(
+        kelptool({"generate", "--nodes", "30", "--page-bytes", "500", "--seed", "3", src}).exitCode,
+        0);
     ASSERT_EQ(kelptool({"convert", "--restore-tree", src, dir.filePath("g.kpz")}).exitCode, 0);
-    ASSERT_EQ(kelptool({"convert", "--restore-tree", dir.filePath("g.kpz"), dir.filePath("h.kpa")}).exitCode, 0);
+    ASSERT_EQ(kelptool({"convert", "--restore-tree", dir.filePath("g.kpz"), dir.filePath("h.kpa")})
+                  .exitCode,
+        0);
     EXPECT_EQ(kelptest::readAll(dir.filePath("h.kpa")), kelptest::readAll(src));
 }
 

@@ -55,7 +55,8 @@ TEST(KpaWriter, EmptyAndBlankPages)
     TreeNode *n = m.addChild(nullptr);
     n->data().caption = "";
     n->data().content = {QByteArray()};
-    EXPECT_EQ(documentText(m), QByteArray("<chapter>\r\n<attribute>-1,1,0\r\n<content>\r\n\r\n</content>\r\n"));
+    EXPECT_EQ(documentText(m),
+        QByteArray("<chapter>\r\n<attribute>-1,1,0\r\n<content>\r\n\r\n</content>\r\n"));
     EXPECT_EQ(readBack(documentText(m), false), QString(" {} *"));
 }
 
@@ -75,8 +76,8 @@ TEST(KpaFormat, RoundTripKeepsTreePagesAndWithRestoreTheState)
     EXPECT_EQ(readBack(text, true), dumpTree(m));
     // Without restoring, every node read stays collapsed and the first node is focused.
     EXPECT_EQ(readBack(text, false),
-              QString("A [1] {first line of A's page|second line of A's page} *\n  B\nC\n  新規ノード\n"
-                      "    新規ノード {x||  y  }"));
+        QString("A [1] {first line of A's page|second line of A's page} *\n  B\nC\n  新規ノード\n"
+                "    新規ノード {x||  y  }"));
 }
 
 TEST(KpaReader, Cases)
@@ -91,33 +92,37 @@ TEST(KpaReader, Cases)
     };
     const Row rows[] = {
         {"empty file", "", false, true, ""},
-        {"lone CR and LF line ends", "<chapter>A\r<attribute>2\n<content>\rp\n</content>\r", false, true,
-         "A [2] {p} *"},
-        {"NUL ends the text", QByteArray("<chapter>A\r\n<attribute>\r\n\0<chapter>B\r\n", 38), false, true,
-         "A *"},
+        {"lone CR and LF line ends", "<chapter>A\r<attribute>2\n<content>\rp\n</content>\r", false,
+            true, "A [2] {p} *"},
+        {"NUL ends the text", QByteArray("<chapter>A\r\n<attribute>\r\n\0<chapter>B\r\n", 38),
+            false, true, "A *"},
         {"attribute tag in capitals, lines before it skipped",
-         "<chapter>A\r\nignored\r\n<ATTRIBUTE>3\r\n", false, true, "A [3] *"},
+            "<chapter>A\r\nignored\r\n<ATTRIBUTE>3\r\n", false, true, "A [3] *"},
         {"attribute with no items keeps -1", "<chapter>A\r\n<attribute>\r\n", false, true, "A *"},
-        {"quoted and blank separated items", "<chapter>A\r\n<attribute> \"4\" 1 , 1\r\n", true, true,
-         "A [4] *"},
-        {"second and third items unread without restore", "<chapter>A\r\n<attribute>1,x,y\r\n", false,
-         true, "A [1] *"},
-        {"second item no integer with restore", "<chapter>A\r\n<attribute>1,x\r\n", true, false, "A [1]"},
+        {"quoted and blank separated items", "<chapter>A\r\n<attribute> \"4\" 1 , 1\r\n", true,
+            true, "A [4] *"},
+        {"second and third items unread without restore", "<chapter>A\r\n<attribute>1,x,y\r\n",
+            false, true, "A [1] *"},
+        {"second item no integer with restore", "<chapter>A\r\n<attribute>1,x\r\n", true, false,
+            "A [1]"},
         {"first item no integer", "<chapter>A\r\n<attribute>one\r\n", false, false, "A"},
         {"chapter tag in other case before the first node", "<Chapter>A\r\n", false, false, ""},
-        {"page line before the first node", "text\r\n<chapter>A\r\n<attribute>\r\n", false, false, ""},
+        {"page line before the first node", "text\r\n<chapter>A\r\n<attribute>\r\n", false, false,
+            ""},
         {"file ends after a chapter line keeps earlier nodes",
-         "<chapter>A\r\n<attribute>\r\n<chapter>B\r\n", false, false, "A\nB"},
+            "<chapter>A\r\n<attribute>\r\n<chapter>B\r\n", false, false, "A\nB"},
         {"file ends after <group>", "<chapter>A\r\n<attribute>\r\n<group>\r\n", false, false, "A"},
         {"line after <group> that is no chapter is passed over",
-         "<chapter>A\r\n<attribute>\r\n<group>\r\nzz\r\n<content>\r\nq\r\n", false, true, "A {q} *"},
-        {"later focus mark wins", "<chapter>A\r\n<attribute>-1,1,1\r\n<chapter>B\r\n<attribute>-1,1,1\r\n",
-         true, true, "A\nB *"},
+            "<chapter>A\r\n<attribute>\r\n<group>\r\nzz\r\n<content>\r\nq\r\n", false, true,
+            "A {q} *"},
+        {"later focus mark wins",
+            "<chapter>A\r\n<attribute>-1,1,1\r\n<chapter>B\r\n<attribute>-1,1,1\r\n", true, true,
+            "A\nB *"},
         {"surplus </group> at the top level",
-         "<chapter>A\r\n<attribute>\r\n</group>\r\n</group>\r\n<chapter>B\r\n<attribute>\r\n", false, true,
-         "A *\nB"},
+            "<chapter>A\r\n<attribute>\r\n</group>\r\n</group>\r\n<chapter>B\r\n<attribute>\r\n",
+            false, true, "A *\nB"},
         {"page line after climbing above the top level",
-         "<chapter>A\r\n<attribute>\r\n</group>\r\ntext\r\n", false, false, "A"},
+            "<chapter>A\r\n<attribute>\r\n</group>\r\ntext\r\n", false, false, "A"},
     };
     for (const Row &r : rows) {
         ReadResult result;
@@ -152,8 +157,9 @@ TEST(KpaReader, RestoresFocusAndExpandsAncestorsOfAThirdLevelNode)
 
 TEST(KpaReader, InsertionPoints)
 {
-    const QByteArray doc = "<chapter>X\r\n<attribute>\r\n<group>\r\n<chapter>Y\r\n<attribute>\r\n</group>\r\n"
-                           "<chapter>Z\r\n<attribute>\r\n";
+    const QByteArray doc
+        = "<chapter>X\r\n<attribute>\r\n<group>\r\n<chapter>Y\r\n<attribute>\r\n</group>\r\n"
+          "<chapter>Z\r\n<attribute>\r\n";
     struct Row
     {
         AttachMode mode;
@@ -189,7 +195,8 @@ TEST(KpaReader, InsertionPoints)
 
 TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
 {
-    const QList<QByteArray> plainPage = {"<group>", "</group>", "<chapter>x", "<content>", "</content>", "ok"};
+    const QList<QByteArray> plainPage
+        = {"<group>", "</group>", "<chapter>x", "<content>", "</content>", "ok"};
     const QList<QByteArray> rtfPage = {"{\\rtf1\\ansi", "<chapter>x\\par", "<group>", "}"};
     DocumentModel m;
     m.addChild(nullptr)->data().content = plainPage;
@@ -207,13 +214,13 @@ TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
     }
     // The RTF page changes only where it must: "<" written as an escape.
     EXPECT_EQ(back.topLevelNode(1)->data().content,
-              (QList<QByteArray>{"{\\rtf1\\ansi", "\\'3cchapter>x\\par", "\\'3cgroup>", "}"}));
+        (QList<QByteArray> {"{\\rtf1\\ansi", "\\'3cchapter>x\\par", "\\'3cgroup>", "}"}));
     // The plain page became RTF whose paragraphs are the original lines.
     const QList<QByteArray> &converted = back.topLevelNode(0)->data().content;
     EXPECT_TRUE(converted.constFirst().startsWith("{\\rtf1\\ansi\\ansicpg932"));
     EXPECT_EQ(converted.size(), plainPage.size() + 2);
     EXPECT_EQ(converted[3], QByteArray("\\'3cchapter>x\\par"));
-    EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray>{"<chapters> is fine"}));
+    EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray> {"<chapters> is fine"}));
     // Pages in memory are not touched by writing.
     EXPECT_EQ(m.topLevelNode(0)->data().content, plainPage);
 }
@@ -289,8 +296,8 @@ TEST(KpaFile, CompressedOnlyForTheExactExtension)
 
     for (const char *name : {"d.kpa", "d.kpz"}) {
         DocumentModel back;
-        const ReadResult r = readDocument(back, dir.filePath(QString::fromLatin1(name)), nullptr,
-                                          AttachMode::AddChildLast, true);
+        const ReadResult r = readDocument(
+            back, dir.filePath(QString::fromLatin1(name)), nullptr, AttachMode::AddChildLast, true);
         EXPECT_TRUE(r.ok) << name << r.error.toStdString();
         EXPECT_EQ(dumpTree(back), dumpTree(m)) << name;
     }
@@ -314,7 +321,8 @@ TEST(KpaFile, WriteFailureLeavesThePreviousFile)
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(writeDocument(m, path, &error));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.kpa"}); // no temporary left
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files), QStringList {"doc.kpa"}); // no temporary left
 }
 
 TEST(KpaReader, HostileInputs)

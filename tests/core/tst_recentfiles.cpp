@@ -32,7 +32,8 @@ TEST(RecentFiles, FileFormAndTheMergeOfTwoCopies)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(RecentFileList::fileName());
-    ASSERT_TRUE(kelptest::writeAll(path, "[MRU]\r\nMRU1=/a.kpa\r\nMRU2=\r\nMRU3=/b.kpa\r\nMRU25=/z.kpa\r\n\r\n"));
+    ASSERT_TRUE(kelptest::writeAll(
+        path, "[MRU]\r\nMRU1=/a.kpa\r\nMRU2=\r\nMRU3=/b.kpa\r\nMRU25=/z.kpa\r\n\r\n"));
 
     // Copy one and copy two each opened files; both exit, one after the other.
     RecentFileList copyOne(30);
@@ -53,10 +54,12 @@ TEST(RecentFiles, FileFormAndTheMergeOfTwoCopies)
     file.load();
     RecentFileList result(20);
     result.load(file);
-    EXPECT_EQ(result.entries(), (QStringList{"/two-old.kpa", "/two.kpa", "/one.kpa", "/a.kpa", "/b.kpa"}));
+    EXPECT_EQ(result.entries(),
+        (QStringList {"/two-old.kpa", "/two.kpa", "/one.kpa", "/a.kpa", "/b.kpa"}));
     EXPECT_EQ(kelptest::readAll(path),
-              QByteArray("[MRU]\r\nMRU1=/two-old.kpa\r\nMRU2=/two.kpa\r\nMRU3=/one.kpa\r\nMRU25=/z.kpa\r\n"
-                         "MRU4=/a.kpa\r\nMRU5=/b.kpa\r\n\r\n"));
+        QByteArray(
+            "[MRU]\r\nMRU1=/two-old.kpa\r\nMRU2=/two.kpa\r\nMRU3=/one.kpa\r\nMRU25=/z.kpa\r\n"
+            "MRU4=/a.kpa\r\nMRU5=/b.kpa\r\n\r\n"));
 }
 
 TEST(RecentFiles, MenuTextAccessKeys)

@@ -16,19 +16,19 @@ TEST(TextImport, Cases)
     const Row rows[] = {
         {"headings and a body line", ".A\r\n..B\r\ntext\r\n.C\r\n", "A\n  B {text}\nC"},
         {"no heading: one node with the whole file", "{\\rtf1 x}\r\nline 2\r\n",
-         "新規ノード {{\\rtf1 x}|line 2}"},
+            "新規ノード {{\\rtf1 x}|line 2}"},
         {"empty file", "", ""},
         {"only full stops: an empty caption", "...\r\n", "新規ノード\n  新規ノード\n    "},
         {"blank then full stop is a body line", " .x\r\n", "新規ノード { .x}"},
         {"body before the first heading takes the level-1 heading as child", "intro\r\n.A\r\n",
-         "新規ノード {intro}\n  A"},
+            "新規ノード {intro}\n  A"},
         {"first heading of level 3", "...deep\r\n", "新規ノード\n  新規ノード\n    deep"},
         {"heading text kept with its blanks", ".  spaced \r\n", "  spaced "},
         {"climbing several levels", ".A\r\n..B\r\n...C\r\n.D\r\n", "A\n  B\n    C\nD"},
         {"empty lines are body lines", ".A\r\n\r\n\r\n", "A {|}"},
         {"CR and LF line ends", ".A\rx\ny\r\n", "A {x|y}"},
         {"markup-looking lines stay page lines", "<chapter>x\r\n<group>\r\n",
-         "新規ノード {<chapter>x|<group>}"},
+            "新規ノード {<chapter>x|<group>}"},
     };
     for (const Row &r : rows) {
         DocumentModel m;
@@ -49,7 +49,7 @@ TEST(TextImport, GoesBelowTheAnchorAndLeavesFocusAlone)
     m.selectNode(x);
     importTextBytes(m, ".A\r\n..B\r\n.C\r\n", x, AttachMode::AddChildLast);
     EXPECT_EQ(dumpTree(m), QString("X *\n  old\n  A\n    B\n  C"));
-    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *>{x});
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {x});
 
     importTextBytes(m, "body\r\n.H\r\n", x, AttachMode::InsertBefore);
     EXPECT_EQ(m.caption(m.topLevelNode(0)), QStringLiteral("新規ノード"));
@@ -72,7 +72,8 @@ TEST(TextImport, AbsurdlyDeepHeadingsFailInsteadOfMakingANodePerByte)
 TEST(TextImport, UnreadableFileAddsNothing)
 {
     DocumentModel m;
-    const ReadResult r = importText(m, QStringLiteral("/nonexistent/file.txt"), nullptr, AttachMode::AddChildLast);
+    const ReadResult r
+        = importText(m, QStringLiteral("/nonexistent/file.txt"), nullptr, AttachMode::AddChildLast);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(m.nodeCount(), 0);

@@ -39,7 +39,7 @@ TEST(TreeCommands, NewNodesAroundTheFocusAndOnAnEmptyTree)
     DocumentModel m;
     TreeNode *first = tc::newNode(m, tc::NewNodePlace::AddAfter);
     EXPECT_EQ(m.focusedNode(), first);
-    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *>{first});
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {first});
     EXPECT_TRUE(m.treeModified());
 
     DocumentModel t;
@@ -111,7 +111,8 @@ TEST(TreeCommands, MovesAndTheirEnabledStates)
 {
     DocumentModel m;
     build(m, {"A", "  A1", "B", "C"});
-    EXPECT_FALSE(tc::canMovePrev(m) || tc::canMoveNext(m) || tc::canMoveUp(m) || tc::canMoveDown(m));
+    EXPECT_FALSE(
+        tc::canMovePrev(m) || tc::canMoveNext(m) || tc::canMoveUp(m) || tc::canMoveDown(m));
 
     m.setFocusedNode(find(m, "A1"));
     EXPECT_FALSE(tc::canMoveDown(m)); // a first child
@@ -142,7 +143,7 @@ TEST(TreeCommands, SiblingFocusExpandAllSortAndImages)
     EXPECT_FALSE(tc::focusPrevSibling(m));
     EXPECT_TRUE(tc::focusNextSibling(m));
     EXPECT_EQ(m.caption(m.focusedNode()), QString("A"));
-    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *>{b}); // selection untouched
+    EXPECT_EQ(m.selectedNodes(), QList<TreeNode *> {b}); // selection untouched
 
     EXPECT_TRUE(tc::expandAll(m));
     EXPECT_TRUE(b->isExpanded());

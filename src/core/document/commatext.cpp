@@ -35,7 +35,7 @@ QList<QByteArray> splitCommaText(QByteArrayView text)
             }
         } else {
             const char *start = p;
-            while (p < end && static_cast<unsigned char>(*p) > ' ' && *p != ',')
+            while (p<end &&static_cast<unsigned char>(*p)> ' ' && *p != ',')
                 ++p;
             item = QByteArray(start, p - start);
         }

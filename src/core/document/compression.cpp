@@ -19,7 +19,7 @@ QByteArray compressText(QByteArrayView text)
     uLongf size = compressBound(uLong(text.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     const int r = compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-                            reinterpret_cast<const Bytef *>(text.data()), uLong(text.size()), 9);
+        reinterpret_cast<const Bytef *>(text.data()), uLong(text.size()), 9);
     if (r != Z_OK)
         return QByteArray();
     out.truncate(qsizetype(size));
@@ -32,7 +32,7 @@ bool decompressText(QByteArrayView data, QByteArray *out, QString *error, qsizet
     if (data.isEmpty())
         return true;
 
-    z_stream zs{};
+    z_stream zs {};
     if (inflateInit(&zs) != Z_OK) {
         *error = QStringLiteral("zlib could not be initialised");
         return false;
@@ -88,10 +88,11 @@ bool decompressText(QByteArrayView data, QByteArray *out, QString *error, qsizet
 
 struct DocumentSink::Deflater
 {
-    z_stream zs{};
+    z_stream zs {};
 };
 
-DocumentSink::DocumentSink(QIODevice *device, bool compressed) : m_device(device), m_compressed(compressed)
+DocumentSink::DocumentSink(QIODevice *device, bool compressed)
+    : m_device(device), m_compressed(compressed)
 {
     m_buffer.reserve(ChunkSize + 64 * 1024);
     if (m_compressed) {

@@ -17,7 +17,7 @@ QByteArray compressText(QByteArrayView text);
 // against decompression bombs).
 inline constexpr qsizetype DefaultMaxDocumentBytes = qsizetype(2) * 1024 * 1024 * 1024 - 64;
 bool decompressText(QByteArrayView data, QByteArray *out, QString *error,
-                    qsizetype maxOutput = DefaultMaxDocumentBytes);
+    qsizetype maxOutput = DefaultMaxDocumentBytes);
 
 // Writes bytes to a device, compressed as one zlib stream at level 9 or as they are, in
 // pieces, so a large document is never held twice in memory.

@@ -15,8 +15,9 @@ inline QString strangeFile()
 // The question after a document could not be read.
 inline QString readAsTextQuestion(const QString &path)
 {
-    return path + QStringLiteral("をkelpファイルとして読み込めませんでした。\r\n"
-                                 "テキストファイルとして読み込んでみますか？");
+    return path
+        + QStringLiteral("をkelpファイルとして読み込めませんでした。\r\n"
+                         "テキストファイルとして読み込んでみますか？");
 }
 
 inline QString fileNotFound()

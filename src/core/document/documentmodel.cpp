@@ -30,14 +30,17 @@ unsigned char foldAsciiLower(unsigned char c)
 } // namespace
 
 DocumentModel::DocumentModel(QObject *parent)
-    : QAbstractItemModel(parent), m_root(new TreeNode), m_selection(new SiblingSelectionModel(this, this))
+    : QAbstractItemModel(parent),
+      m_root(new TreeNode),
+      m_selection(new SiblingSelectionModel(this, this))
 {
     m_root->m_expanded = true;
     connect(m_selection, &SiblingSelectionModel::currentAboutToChange, this,
-            [this](const QModelIndex &current, const QModelIndex &next) {
-                emit focusChanging(nodeFromIndex(current), nodeFromIndex(next));
-            });
-    connect(m_selection, &QItemSelectionModel::currentChanged, this, &DocumentModel::onCurrentChanged);
+        [this](const QModelIndex &current, const QModelIndex &next) {
+            emit focusChanging(nodeFromIndex(current), nodeFromIndex(next));
+        });
+    connect(
+        m_selection, &QItemSelectionModel::currentChanged, this, &DocumentModel::onCurrentChanged);
 }
 
 DocumentModel::~DocumentModel()
@@ -214,7 +217,8 @@ bool DocumentModel::moveNode(TreeNode *node, TreeNode *target, MoveMode mode)
     if (!node || !target || node == target || target->isInSubtreeOf(node))
         return false;
     TreeNode *oldParent = node->m_parent;
-    TreeNode *newParent = (mode == MoveMode::Before || mode == MoveMode::After) ? target->m_parent : target;
+    TreeNode *newParent
+        = (mode == MoveMode::Before || mode == MoveMode::After) ? target->m_parent : target;
     int row = 0;
     switch (mode) {
     case MoveMode::Before:
@@ -254,7 +258,7 @@ bool DocumentModel::moveNode(TreeNode *node, TreeNode *target, MoveMode mode)
 
 void DocumentModel::unregisterSubtree(TreeNode *node)
 {
-    std::vector<TreeNode *> stack{node};
+    std::vector<TreeNode *> stack {node};
     while (!stack.empty()) {
         TreeNode *n = stack.back();
         stack.pop_back();
@@ -265,7 +269,7 @@ void DocumentModel::unregisterSubtree(TreeNode *node)
 
 void DocumentModel::registerSubtree(TreeNode *node)
 {
-    std::vector<TreeNode *> stack{node};
+    std::vector<TreeNode *> stack {node};
     while (!stack.empty()) {
         TreeNode *n = stack.back();
         stack.pop_back();
@@ -392,7 +396,7 @@ void DocumentModel::expandAll(TreeNode *node)
 {
     if (!node)
         return;
-    std::vector<TreeNode *> stack{node};
+    std::vector<TreeNode *> stack {node};
     while (!stack.empty()) {
         TreeNode *n = stack.back();
         stack.pop_back();
@@ -449,8 +453,8 @@ QList<TreeNode *> DocumentModel::selectedNodes() const
         if (TreeNode *n = nodeFromIndex(i))
             keyed.emplace_back(pathOf(n), n);
     }
-    std::sort(keyed.begin(), keyed.end(),
-              [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(
+        keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<TreeNode *> nodes;
     nodes.reserve(qsizetype(keyed.size()));
     for (const auto &k : keyed)
@@ -490,7 +494,7 @@ int DocumentModel::compareCaptions(const QByteArray &a, const QByteArray &b)
 
 void DocumentModel::sortChildren(TreeNode *parent, bool descending, bool recursive)
 {
-    std::vector<TreeNode *> pending{parent ? parent : m_root};
+    std::vector<TreeNode *> pending {parent ? parent : m_root};
     while (!pending.empty()) {
         TreeNode *p = pending.back();
         pending.pop_back();

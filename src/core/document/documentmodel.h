@@ -24,9 +24,9 @@ class DocumentModel : public QAbstractItemModel
 public:
     enum Role {
         ImageIndexRole = Qt::UserRole + 1, // int: user image, -1 none
-        StructureImageRole,                // int: 0 leaf, 1 collapsed parent, 2 expanded
-        NodeIdRole,                        // int: the node's id
-        FocusedRole,                       // bool: the node is the focused one
+        StructureImageRole, // int: 0 leaf, 1 collapsed parent, 2 expanded
+        NodeIdRole, // int: the node's id
+        FocusedRole, // bool: the node is the focused one
     };
 
     explicit DocumentModel(QObject *parent = nullptr);

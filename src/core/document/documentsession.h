@@ -40,7 +40,7 @@ class DocumentSession : public QObject
 
 public:
     DocumentSession(DocumentModel &model, PageEditor &editor, PageBinding &binding,
-                    SessionPrompts &prompts, DocumentPrompts &loadPrompts, QObject *parent = nullptr);
+        SessionPrompts &prompts, DocumentPrompts &loadPrompts, QObject *parent = nullptr);
 
     QString currentPath() const { return m_currentPath; }
     QString windowTitle() const;
@@ -86,8 +86,8 @@ private:
     SessionPrompts &m_prompts;
     DocumentPrompts &m_loadPrompts;
     QString m_currentPath;
-    RecentFileList m_recent{30};
-    RecentFileList m_recentNew{20};
+    RecentFileList m_recent {30};
+    RecentFileList m_recentNew {20};
 };
 
 } // namespace kelp

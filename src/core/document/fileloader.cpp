@@ -25,7 +25,7 @@ LoadResult fromImport(const ReadResult &read, int nodesBefore)
 } // namespace
 
 LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode *anchor,
-                            AttachMode mode, DocumentPrompts &prompts)
+    AttachMode mode, DocumentPrompts &prompts)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {

@@ -11,10 +11,10 @@ class DocumentPrompts;
 class TreeNode;
 
 enum class LoadOutcome {
-    Loaded,        // read as a document, or imported as text
-    NotFound,      // no such file; the warning was given
-    Declined,      // a document failed to read and the text import was declined
-    Failed,        // the file could not be read at all (error says why)
+    Loaded, // read as a document, or imported as text
+    NotFound, // no such file; the warning was given
+    Declined, // a document failed to read and the text import was declined
+    Failed, // the file could not be read at all (error says why)
 };
 
 struct LoadResult
@@ -30,6 +30,6 @@ struct LoadResult
 // agrees after a failed read), every other file is imported as hierarchical text. Used
 // by open, add from file and dropped files.
 LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode *anchor,
-                            AttachMode mode, DocumentPrompts &prompts);
+    AttachMode mode, DocumentPrompts &prompts);
 
 } // namespace kelp

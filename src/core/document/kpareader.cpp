@@ -35,9 +35,12 @@ class Reader
 {
 public:
     Reader(DocumentModel &model, TreeNode *anchor, AttachMode mode, bool restoreTree)
-        : m_model(model), m_anchor(anchor), m_mode(mode), m_restoreTree(restoreTree), m_current(anchor)
-    {
-    }
+        : m_model(model),
+          m_anchor(anchor),
+          m_mode(mode),
+          m_restoreTree(restoreTree),
+          m_current(anchor)
+    { }
 
     ReadResult run(QByteArrayView text);
 
@@ -100,7 +103,8 @@ bool Reader::readAttribute(QByteArrayView line)
 {
     const QList<QByteArray> items = splitCommaText(line.sliced(AttributeTag.size()));
     const auto notInteger = [this](const QByteArray &item) {
-        return fail(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(item)));
+        return fail(
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(item)));
     };
     qint32 value = 0;
     if (!items.isEmpty()) {
@@ -207,15 +211,15 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error, qsize
     return true;
 }
 
-ReadResult readDocumentText(DocumentModel &model, QByteArrayView text, TreeNode *anchor,
-                            AttachMode mode, bool restoreTree)
+ReadResult readDocumentText(
+    DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode, bool restoreTree)
 {
     Reader reader(model, anchor, mode, restoreTree);
     return reader.run(text);
 }
 
-ReadResult readDocument(DocumentModel &model, const QString &path, TreeNode *anchor,
-                        AttachMode mode, bool restoreTree)
+ReadResult readDocument(
+    DocumentModel &model, const QString &path, TreeNode *anchor, AttachMode mode, bool restoreTree)
 {
     ReadResult result;
     QByteArray bytes;

@@ -14,7 +14,7 @@ class TreeNode;
 struct ReadResult
 {
     bool ok = true;
-    QString error;      // why the read stopped; for logs and kelptool, not for the question
+    QString error; // why the read stopped; for logs and kelptool, not for the question
     int nodesAdded = 0;
 };
 
@@ -22,12 +22,12 @@ struct ReadResult
 // moves to the node marked focused (restoreTree) or else to the first top-level node, and
 // that node is selected. On failure the read stops at once, the nodes read so far stay in
 // the tree and the focus is not touched.
-ReadResult readDocumentText(DocumentModel &model, QByteArrayView text, TreeNode *anchor,
-                            AttachMode mode, bool restoreTree);
+ReadResult readDocumentText(
+    DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode, bool restoreTree);
 
 // Reads a .kpa or .kpz file (decompressed when the extension is exactly ".kpz").
-ReadResult readDocument(DocumentModel &model, const QString &path, TreeNode *anchor,
-                        AttachMode mode, bool restoreTree);
+ReadResult readDocument(
+    DocumentModel &model, const QString &path, TreeNode *anchor, AttachMode mode, bool restoreTree);
 
 // The whole content of a file; false with *error set when it cannot be read or holds
 // more than maxBytes (a pipe or a device may never end).

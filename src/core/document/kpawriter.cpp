@@ -41,7 +41,8 @@ bool isCompressedDocumentPath(const QString &path)
 
 bool isDocumentPath(const QString &path)
 {
-    return path.endsWith(QLatin1String(".kpa"), Qt::CaseSensitive) || isCompressedDocumentPath(path);
+    return path.endsWith(QLatin1String(".kpa"), Qt::CaseSensitive)
+        || isCompressedDocumentPath(path);
 }
 
 bool writeDocumentTo(const DocumentModel &model, QIODevice *device, bool compressed, QString *error)

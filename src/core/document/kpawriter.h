@@ -20,7 +20,8 @@ QByteArray documentText(const DocumentModel &model);
 
 // Writes the tagged text of the tree to a device, compressed as one zlib stream when
 // asked. Returns false with *error set when the device refuses the bytes.
-bool writeDocumentTo(const DocumentModel &model, QIODevice *device, bool compressed, QString *error);
+bool writeDocumentTo(
+    const DocumentModel &model, QIODevice *device, bool compressed, QString *error);
 
 // Writes the whole tree to path, compressed when the extension is exactly ".kpz". The
 // bytes go to a temporary file in the same folder that replaces the document only when

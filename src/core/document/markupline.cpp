@@ -66,10 +66,12 @@ QList<QByteArray> plainLinesToRtf(const QList<QByteArray> &lines)
     QList<QByteArray> rtf;
     rtf.reserve(lines.size() + 2);
     // "ＭＳ ゴシック", the face a new page starts with, in the font table's CP932 escapes.
-    rtf.append(QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 "
-                                 "\\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}"));
+    rtf.append(
+        QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 "
+                          "\\'82\\'6c\\'82\\'72 \\'83\\'53\\'83\\'56\\'83\\'62\\'83\\'4e;}}"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray out = i == 0 ? QByteArrayLiteral("\\viewkind4\\uc1\\pard\\f0\\fs20 ") : QByteArray();
+        QByteArray out
+            = i == 0 ? QByteArrayLiteral("\\viewkind4\\uc1\\pard\\f0\\fs20 ") : QByteArray();
         out.reserve(out.size() + lines[i].size() * 2 + 8);
         const QByteArray &line = lines[i];
         for (qsizetype k = 0; k < line.size(); ++k) {

@@ -10,10 +10,10 @@ namespace kelp {
 struct TNodeData
 {
     bool initialized = false;
-    QByteArray caption;      // never holds CR LF
-    qint32 selStart = 0;     // caret when the node last lost the focus (characters)
+    QByteArray caption; // never holds CR LF
+    qint32 selStart = 0; // caret when the node last lost the focus (characters)
     qint32 selLength = 0;
-    qint32 imageIndex = -1;  // -1 none, 0..7 user images 1..8
+    qint32 imageIndex = -1; // -1 none, 0..7 user images 1..8
     QList<QByteArray> content; // the page's RTF, one entry per line; empty = never stored
     qint32 id = 0;
 };

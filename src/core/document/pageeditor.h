@@ -31,7 +31,7 @@ public:
     virtual void clearUndoHistory() = 0;
 
     // Screen updates may be held back while a page is replaced.
-    virtual void setUpdatesSuspended(bool) {}
+    virtual void setUpdatesSuspended(bool) { }
 };
 
 } // namespace kelp

@@ -12,7 +12,7 @@ class IniView;
 class RecentFileList
 {
 public:
-    explicit RecentFileList(int capacity) : m_capacity(capacity) {}
+    explicit RecentFileList(int capacity) : m_capacity(capacity) { }
 
     int capacity() const { return m_capacity; }
     const QStringList &entries() const { return m_entries; }

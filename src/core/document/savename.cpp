@@ -25,7 +25,8 @@ SaveProposal saveAsProposal(const QString &currentPath, const QByteArray &firstC
 
 QString windowTitle(const QString &currentPath)
 {
-    return QStringLiteral("Kelpwood - ") + (currentPath.isEmpty() ? QStringLiteral("新規文書") : currentPath);
+    return QStringLiteral("Kelpwood - ")
+        + (currentPath.isEmpty() ? QStringLiteral("新規文書") : currentPath);
 }
 
 } // namespace kelp

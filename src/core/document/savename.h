@@ -7,7 +7,7 @@ namespace kelp {
 
 struct SaveProposal
 {
-    QString path;        // the name the save dialog starts with
+    QString path; // the name the save dialog starts with
     int filterIndex = 0; // 0 "kpaファイル", 1 "kpzファイル"
 };
 

@@ -4,11 +4,10 @@ namespace kelp {
 
 SiblingSelectionModel::SiblingSelectionModel(QAbstractItemModel *model, QObject *parent)
     : QItemSelectionModel(model, parent)
-{
-}
+{ }
 
-void SiblingSelectionModel::select(const QItemSelection &selection,
-                                   QItemSelectionModel::SelectionFlags command)
+void SiblingSelectionModel::select(
+    const QItemSelection &selection, QItemSelectionModel::SelectionFlags command)
 {
     if (m_freeSelect || !(command & (Select | Toggle)) || selection.isEmpty()) {
         QItemSelectionModel::select(selection, command);
@@ -32,8 +31,8 @@ void SiblingSelectionModel::select(const QItemSelection &selection,
     QItemSelectionModel::select(filtered, command);
 }
 
-void SiblingSelectionModel::setCurrentIndex(const QModelIndex &index,
-                                            QItemSelectionModel::SelectionFlags command)
+void SiblingSelectionModel::setCurrentIndex(
+    const QModelIndex &index, QItemSelectionModel::SelectionFlags command)
 {
     if (index != currentIndex())
         emit currentAboutToChange(currentIndex(), index);

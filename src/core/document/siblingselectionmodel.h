@@ -20,8 +20,10 @@ public:
     void setFreeSelect(bool on) { m_freeSelect = on; }
 
     using QItemSelectionModel::select;
-    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override;
-    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
+    void select(
+        const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override;
+    void setCurrentIndex(
+        const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override;
 
 signals:
     void currentAboutToChange(const QModelIndex &current, const QModelIndex &next);

@@ -13,7 +13,8 @@ constexpr qsizetype MaxHeadingLevel = 100000;
 
 } // namespace
 
-ReadResult importTextBytes(DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode)
+ReadResult importTextBytes(
+    DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode)
 {
     ReadResult result;
     TreeNode *current = anchor;
@@ -27,7 +28,8 @@ ReadResult importTextBytes(DocumentModel &model, QByteArrayView text, TreeNode *
         else if (asChild)
             node = model.addChild(current);
         else
-            node = model.insertNode(current, current ? AttachMode::InsertAfter : AttachMode::AddChildLast);
+            node = model.insertNode(
+                current, current ? AttachMode::InsertAfter : AttachMode::AddChildLast);
         ++result.nodesAdded;
         current = node;
         atAnchor = false;

@@ -17,7 +17,8 @@ class TreeNode;
 // "新規ノード" node at the insertion point. The focus and the selection are left alone.
 // A heading nested deeper than any outline (100,000 levels) ends the import as a failure;
 // the nodes made up to then stay.
-ReadResult importTextBytes(DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode);
+ReadResult importTextBytes(
+    DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode);
 
 // The same for a file; fails with the system's message when the file cannot be read (no
 // node is added then).

@@ -55,7 +55,7 @@ void IniView::apply(IniDocument &doc, const PendingWrite &w)
 
 void IniView::removeKey(QByteArrayView key)
 {
-    PendingWrite w{m_section, key.toByteArray(), QByteArray(), true};
+    PendingWrite w {m_section, key.toByteArray(), QByteArray(), true};
     apply(m_doc, w);
     m_pending.push_back(std::move(w));
 }

@@ -15,16 +15,22 @@ void installFontSubstitutions()
     // Fixed-pitch gothic and mincho faces map to IPAGothic / IPAMincho, the proportional
     // ("Ｐ") ones and MS UI Gothic to IPAPGothic / IPAPMincho.
     static const Pair pairs[] = {
-        {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},
-        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},
-        {"MS UI Gothic", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"},
-        {"MS Mincho", "IPAMincho"}, {"ＭＳ Ｐ明朝", "IPAPMincho"},
-        {"MS PMincho", "IPAPMincho"}, {"メイリオ", "IPAPGothic"},
-        {"Meiryo", "IPAPGothic"}, {"Meiryo UI", "IPAPGothic"},
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"MS Gothic", "IPAGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"MS PGothic", "IPAPGothic"},
+        {"MS UI Gothic", "IPAPGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"MS Mincho", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"MS PMincho", "IPAPMincho"},
+        {"メイリオ", "IPAPGothic"},
+        {"Meiryo", "IPAPGothic"},
+        {"Meiryo UI", "IPAPGothic"},
     };
     for (const Pair &p : pairs)
         QFont::insertSubstitutions(QString::fromUtf8(p.windowsFace),
-                                   {QString::fromUtf8(p.ipaFace), QStringLiteral("Noto Sans CJK JP")});
+            {QString::fromUtf8(p.ipaFace), QStringLiteral("Noto Sans CJK JP")});
 }
 
 } // namespace kelp

@@ -37,7 +37,8 @@ QString instanceKey(const QString &programFileName, const QString &documentArgum
 QString InstanceLock::serverName(const QString &key)
 {
     // A hash keeps every key, however long or odd, within the limits of a socket path.
-    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QByteArray hash
+        = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
     return QStringLiteral("kelpwood-") + QString::fromLatin1(hash);
 }
 
@@ -49,7 +50,7 @@ QString InstanceLock::lockFilePath(const QString &key)
     return folder + QLatin1Char('/') + serverName(key) + QStringLiteral(".lock");
 }
 
-InstanceLock::InstanceLock(const QString &key) : m_key(key) {}
+InstanceLock::InstanceLock(const QString &key) : m_key(key) { }
 
 InstanceLock::~InstanceLock()
 {

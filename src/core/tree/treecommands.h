@@ -35,7 +35,7 @@ bool canMoveUp(const DocumentModel &model);
 bool movePrev(DocumentModel &model); // before its previous sibling
 bool moveNext(DocumentModel &model); // after its next sibling
 bool moveDown(DocumentModel &model); // last child of its previous sibling
-bool moveUp(DocumentModel &model);   // right after its parent
+bool moveUp(DocumentModel &model); // right after its parent
 
 bool canExpandAll(const DocumentModel &model);
 bool expandAll(DocumentModel &model); // every selected node and all below it
