@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ inline QString corpusPath(const QString &name)
         if (kelptest::corpusRoot().isEmpty())                                                      \
             GTEST_SKIP() << "shared corpus not found; set KELP_SHARED_CORPUS";                     \
     } while (false)
+
+// A character format that names a face and a size, as test documents are built from.
+inline QTextCharFormat face(const QString &family, qreal points = 10)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    f.setFontPointSize(points);
+    return f;
+}
 
 inline QByteArray readAll(const QString &path)
 {

@@ -215,13 +215,7 @@ Trip roundTrip(const QByteArray &rtf)
     return t;
 }
 
-QTextCharFormat face(const char *family, qreal points = 10)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({QString::fromUtf8(family)});
-    f.setFontPointSize(points);
-    return f;
-}
+using kelptest::face;
 
 } // namespace
 

@@ -45,13 +45,7 @@ QList<QByteArray> bodyOf(const QByteArray &rtf)
     return lines;
 }
 
-QTextCharFormat face(const char *family, qreal points = 10)
-{
-    QTextCharFormat f;
-    f.setFontFamilies({QString::fromUtf8(family)});
-    f.setFontPointSize(points);
-    return f;
-}
+using kelptest::face;
 
 // A literal with its NUL bytes.
 template<std::size_t N> QByteArray withNul(const char (&s)[N])

@@ -13,13 +13,7 @@ using namespace kelp::richtext;
 
 namespace {
 
-QTextCharFormat face(const QString &family, qreal size)
-{
-    QTextCharFormat f;
-    f.setProperty(QTextFormat::FontFamilies, QStringList(family));
-    f.setFontPointSize(size);
-    return f;
-}
+using kelptest::face;
 
 // "ゴシック" 10pt, "太字" bold 10pt, "明朝" in another face 12pt, a picture, "赤" red.
 void fillRuns(QTextDocument &doc)
