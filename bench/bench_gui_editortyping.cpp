@@ -1,7 +1,7 @@
 // Typing into a large page: one key press in a 1 MB page, with the repaint it causes,
 // the selection-change work (ruler, caret panel) and, in the second case, the layout
 // marks switched on.
-#include "core/richtext/rtfwriter.h"
+#include "core/rtf/rtfwriter.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 

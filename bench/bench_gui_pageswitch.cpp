@@ -3,9 +3,9 @@
 // character into such a page. Prints medians in milliseconds; asserts nothing.
 //   bench_gui_pageswitch DOCUMENT [ROUNDS]   (the document's first two nodes are used)
 
-#include "core/document/documentmodel.h"
-#include "core/document/documentsession.h"
-#include "core/richtext/pagecontent.h"
+#include "core/model/documentmodel.h"
+#include "core/session/documentsession.h"
+#include "core/page/pagecontent.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainform.h"

@@ -3,12 +3,12 @@
 // Inputs: the files named in KELP_BENCH_RTF (separated by ':'), else the largest file of
 // the shared corpus; and always generated pages of 10 MB and 1 MB (the document
 // generator's rich edit style). Figures are printed, never asserted.
-#include "core/document/documentmodel.h"
-#include "core/richtext/linklookup.h"
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/rtfwriter.h"
-#include "core/richtext/textfind.h"
+#include "core/model/documentmodel.h"
+#include "core/page/linklookup.h"
+#include "core/page/pagecontent.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
+#include "core/page/textfind.h"
 #include "tool/generator.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include "core/richtext/rtfreader.h"
+#include "core/rtf/rtfreader.h"
 #include "core/system/cp932.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Writing a large generated page as RTF: the time a save of a big page spends in the
 // writer. Figures are printed, never asserted.
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QFile>

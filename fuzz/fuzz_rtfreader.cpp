@@ -1,7 +1,7 @@
 // The RTF reader on arbitrary bytes: it must neither crash, hang nor allocate without
 // bound, and what it builds must be a sound document (plain text, every picture resource
 // present). Insertion at a cursor takes the same path and is checked on small inputs.
-#include "core/richtext/rtfreader.h"
+#include "core/rtf/rtfreader.h"
 
 #include <cstdint>
 #include <cstdlib>

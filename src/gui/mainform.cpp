@@ -1,8 +1,8 @@
 #include "gui/mainform.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/documentsession.h"
-#include "core/document/pagebinding.h"
+#include "core/model/documentmodel.h"
+#include "core/session/documentsession.h"
+#include "core/session/pagebinding.h"
 #include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document/documentprompts.h"
-#include "core/document/documentsession.h"
+#include "core/session/documentprompts.h"
+#include "core/session/documentsession.h"
 
 #include <QString>
 

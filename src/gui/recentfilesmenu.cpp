@@ -1,6 +1,6 @@
 #include "gui/recentfilesmenu.h"
 
-#include "core/document/recentfiles.h"
+#include "core/session/recentfiles.h"
 
 namespace kelp::gui {
 

@@ -1,6 +1,6 @@
-#include "core/document/documentmodel.h"
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/model/documentmodel.h"
+#include "core/page/pagecontent.h"
+#include "core/rtf/rtfwriter.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 

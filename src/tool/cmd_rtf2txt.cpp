@@ -1,5 +1,5 @@
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/rtfreader.h"
+#include "core/page/pagecontent.h"
+#include "core/rtf/rtfreader.h"
 #include "tool/commands.h"
 
 #include <QFile>

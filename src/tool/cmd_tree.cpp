@@ -1,4 +1,4 @@
-#include "core/document/documentmodel.h"
+#include "core/model/documentmodel.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 #include "tool/nodewalk.h"

@@ -1,7 +1,7 @@
 #include "tool/documentload.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/fileloader.h"
+#include "core/model/documentmodel.h"
+#include "core/session/fileloader.h"
 #include "tool/commands.h"
 
 namespace kelptool {

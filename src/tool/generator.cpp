@@ -1,6 +1,6 @@
 #include "tool/generator.h"
 
-#include "core/document/documentmodel.h"
+#include "core/model/documentmodel.h"
 #include "core/system/cp932.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentmodel.h"
+#include "core/model/documentmodel.h"
 
 namespace kelptool {
 

@@ -1,6 +1,6 @@
 #include "tool/toolprompts.h"
 
-#include "core/document/documentmessages.h"
+#include "core/kpa/documentmessages.h"
 
 #include <cstdio>
 

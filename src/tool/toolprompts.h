@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/documentprompts.h"
+#include "core/session/documentprompts.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document/pageeditor.h"
+#include "core/page/pageeditor.h"
 
 #include <QByteArray>
 

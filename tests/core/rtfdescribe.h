@@ -20,7 +20,7 @@
 #include <QTextList>
 #include <QTextTable>
 
-#include "core/richtext/richtextformat.h"
+#include "core/rtf/richtextformat.h"
 
 namespace kelptest {
 

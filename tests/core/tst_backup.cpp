@@ -1,8 +1,8 @@
 #include "testutil.h"
 
-#include "core/document/backup.h"
-#include "core/document/documentmodel.h"
-#include "core/document/kpawriter.h"
+#include "core/session/backup.h"
+#include "core/model/documentmodel.h"
+#include "core/kpa/kpawriter.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "testutil.h"
 
-#include "core/document/compression.h"
+#include "core/kpa/compression.h"
 
 using namespace kelp;
 

@@ -1,6 +1,6 @@
 #include "testutil.h"
 
-#include "core/document/dialogfilters.h"
+#include "core/session/dialogfilters.h"
 
 using namespace kelp;
 

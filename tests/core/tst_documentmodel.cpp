@@ -1,7 +1,7 @@
 #include "testutil.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/siblingselectionmodel.h"
+#include "core/model/documentmodel.h"
+#include "core/model/siblingselectionmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -5,12 +5,12 @@
 #include "byteseditor.h"
 #include "testutil.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/documentprompts.h"
-#include "core/document/documentsession.h"
-#include "core/document/kpawriter.h"
-#include "core/document/pagebinding.h"
-#include "core/document/pageeditor.h"
+#include "core/model/documentmodel.h"
+#include "core/session/documentprompts.h"
+#include "core/session/documentsession.h"
+#include "core/kpa/kpawriter.h"
+#include "core/session/pagebinding.h"
+#include "core/page/pageeditor.h"
 
 #include <deque>
 

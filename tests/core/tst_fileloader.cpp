@@ -1,10 +1,10 @@
 #include "testutil.h"
 #include "treedump.h"
 
-#include "core/document/compression.h"
-#include "core/document/documentmessages.h"
-#include "core/document/documentprompts.h"
-#include "core/document/fileloader.h"
+#include "core/kpa/compression.h"
+#include "core/kpa/documentmessages.h"
+#include "core/session/documentprompts.h"
+#include "core/session/fileloader.h"
 
 using namespace kelp;
 

@@ -1,10 +1,17 @@
 #include "testutil.h"
 #include "treedump.h"
 
-#include "core/document/compression.h"
-#include "core/document/kpareader.h"
-#include "core/document/kpawriter.h"
-#include "core/document/markupline.h"
+#include "core/kpa/compression.h"
+#include "core/kpa/kpareader.h"
+#include "core/kpa/kpawriter.h"
+#include "core/kpa/linesplit.h"
+#include "core/kpa/markupline.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace kelp;
 
@@ -223,6 +230,54 @@ TEST(KpaFormat, MarkupLinesInPagesSurviveWriteAndRead)
     EXPECT_EQ(back.topLevelNode(2)->data().content, (QList<QByteArray> {"<chapters> is fine"}));
     // Pages in memory are not touched by writing.
     EXPECT_EQ(m.topLevelNode(0)->data().content, plainPage);
+}
+
+TEST(KpaFormat, RtfPagesWithMarkupParagraphsSurviveWriteAndRead)
+{
+    // The RTF writer knows no container, so paragraphs that are markup lines of this
+    // format reach the document writer as they are: whole pages and selections of them.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    const QStringList paragraphs = {QStringLiteral("<group>"), QStringLiteral("<chapter>x"),
+        QStringLiteral("</content>"), QStringLiteral("<content>"), QStringLiteral("</group>")};
+    c.insertText(paragraphs.join(QChar::ParagraphSeparator));
+    QList<QByteArray> pages = {richtext::writeRtf(doc)};
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextCursor sel(&doc);
+        sel.setPosition(b.position());
+        sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+        pages.append(richtext::writeRtf(sel));
+        sel.setPosition(0);
+        sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+        pages.append(richtext::writeRtf(sel));
+    }
+
+    DocumentModel model;
+    for (const QByteArray &page : pages) {
+        QList<QByteArray> lines;
+        for (const QByteArrayView v : splitLines(page))
+            lines.append(v.toByteArray());
+        model.addChild(nullptr)->data().content = lines;
+    }
+    DocumentModel back;
+    ASSERT_TRUE(
+        readDocumentText(back, documentText(model), nullptr, AttachMode::AddChildLast, false).ok);
+    const QList<TreeNode *> written = model.documentOrder();
+    const QList<TreeNode *> read = back.documentOrder();
+    ASSERT_EQ(read.size(), written.size());
+    for (int i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->childCount(), 0) << i;
+        // Each page still reads as the same text: the escaped "<" is still a "<".
+        QTextDocument before;
+        QTextDocument after;
+        richtext::readRtf(before, written[i]->data().content.join("\r\n"));
+        richtext::readRtf(after, read[i]->data().content.join("\r\n"));
+        EXPECT_EQ(after.toPlainText(), before.toPlainText()) << i;
+    }
+    EXPECT_TRUE(read[0]->data().content.contains("\\'3cchapter>x\\par"));
+    QTextDocument whole;
+    richtext::readRtf(whole, read[0]->data().content.join("\r\n"));
+    EXPECT_EQ(whole.toPlainText(), paragraphs.join(QLatin1Char('\n')));
 }
 
 TEST(KpaFormat, BreaksAndNulsInsideRecordsCannotCorruptTheFile)

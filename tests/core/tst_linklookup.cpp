@@ -1,7 +1,7 @@
 #include "testutil.h"
 
-#include "core/richtext/linklookup.h"
-#include "core/richtext/textattributes.h"
+#include "core/page/linklookup.h"
+#include "core/page/textattributes.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "metafilebuilder.h"
 #include "testutil.h"
 
-#include "core/richtext/metafilebitmap.h"
+#include "core/rtf/metafilebitmap.h"
 
 using namespace kelp::richtext;
 using namespace kelptest;

@@ -1,13 +1,13 @@
 #include "testutil.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/documentprompts.h"
-#include "core/document/documentsession.h"
-#include "core/document/pagebinding.h"
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/textattributes.h"
-#include "core/richtext/textpageeditor.h"
+#include "core/model/documentmodel.h"
+#include "core/session/documentprompts.h"
+#include "core/session/documentsession.h"
+#include "core/session/pagebinding.h"
+#include "core/page/pagecontent.h"
+#include "core/page/paragraphattributes.h"
+#include "core/page/textattributes.h"
+#include "core/page/textpageeditor.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

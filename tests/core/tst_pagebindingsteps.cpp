@@ -4,9 +4,9 @@
 
 #include "testutil.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/pagebinding.h"
-#include "core/document/pageeditor.h"
+#include "core/model/documentmodel.h"
+#include "core/session/pagebinding.h"
+#include "core/page/pageeditor.h"
 
 #include <QSignalSpy>
 

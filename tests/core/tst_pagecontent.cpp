@@ -1,13 +1,13 @@
 #include "testutil.h"
 
-#include "core/richtext/embeddedobject.h"
-#include "core/richtext/linklookup.h"
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/rangetransfer.h"
-#include "core/richtext/textattributes.h"
-#include "core/richtext/textfind.h"
-#include "core/richtext/undolimit.h"
+#include "core/page/embeddedobject.h"
+#include "core/page/linklookup.h"
+#include "core/page/pagecontent.h"
+#include "core/page/paragraphattributes.h"
+#include "core/page/rangetransfer.h"
+#include "core/page/textattributes.h"
+#include "core/page/textfind.h"
+#include "core/page/undolimit.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

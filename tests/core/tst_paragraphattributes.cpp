@@ -1,7 +1,7 @@
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/richtextformat.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/page/pagecontent.h"
+#include "core/page/paragraphattributes.h"
+#include "core/rtf/richtextformat.h"
+#include "core/rtf/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #include "testutil.h"
 
-#include "core/document/recentfiles.h"
+#include "core/session/recentfiles.h"
 #include "core/settings/iniview.h"
 
 using namespace kelp;

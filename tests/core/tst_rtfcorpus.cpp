@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 
-#include "core/richtext/rtfreader.h"
+#include "core/rtf/rtfreader.h"
 
 using namespace kelp;
 

@@ -12,8 +12,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 
-#include "core/richtext/richtextformat.h"
-#include "core/richtext/rtfreader.h"
+#include "core/rtf/richtextformat.h"
+#include "core/rtf/rtfreader.h"
 
 using namespace kelp;
 using kelptest::describe;

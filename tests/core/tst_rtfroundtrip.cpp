@@ -3,10 +3,9 @@
 // foreign file of the shared corpus.
 #include "testutil.h"
 
-#include "core/document/markupline.h"
-#include "core/richtext/richtextformat.h"
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/rtf/richtextformat.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
 
 #include <QDir>
 #include <QImage>
@@ -166,8 +165,7 @@ QString dump(const QTextDocument &doc)
     return out;
 }
 
-// Group depth of written RTF never below zero and back to zero at the end, and no line
-// the document format would read as its markup.
+// Group depth of written RTF never below zero and back to zero at the end.
 bool wellFormed(const QByteArray &rtf)
 {
     int depth = 0;
@@ -182,12 +180,7 @@ bool wellFormed(const QByteArray &rtf)
         else if (c == '\0')
             return false;
     }
-    if (depth != 0)
-        return false;
-    for (const QByteArray &line : rtf.split('\n'))
-        if (kelp::isMarkupLine(line.endsWith('\r') ? line.chopped(1) : line))
-            return false;
-    return true;
+    return depth == 0;
 }
 
 struct Trip

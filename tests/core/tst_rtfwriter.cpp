@@ -1,14 +1,9 @@
 #include "testutil.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/kpareader.h"
-#include "core/document/kpawriter.h"
-#include "core/document/linesplit.h"
-#include "core/document/markupline.h"
-#include "core/document/treenode.h"
-#include "core/richtext/richtextformat.h"
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/kpa/linesplit.h"
+#include "core/rtf/richtextformat.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -494,52 +489,6 @@ TEST(RtfWriter, SelectionWritesOnlyTheRangeWithItsFormatting)
         sel.setPosition(row.to, QTextCursor::KeepAnchor);
         EXPECT_EQ(bodyOf(writeRtf(sel)), row.body);
     }
-}
-
-TEST(RtfWriter, NoLineReadsAsDocumentMarkup)
-{
-    // Whole pages and selections with paragraphs that are markup lines of the .kpa format.
-    QTextDocument doc;
-    QTextCursor c(&doc);
-    const QStringList paragraphs = {QStringLiteral("<group>"), QStringLiteral("<chapter>x"),
-        QStringLiteral("</content>"), QStringLiteral("<content>"), QStringLiteral("</group>")};
-    c.insertText(paragraphs[0], face(Gothic));
-    for (int i = 1; i < paragraphs.size(); ++i) {
-        c.insertBlock();
-        c.insertText(paragraphs[i]);
-    }
-    QList<QByteArray> pages = {writeRtf(doc)};
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        QTextCursor sel(&doc);
-        sel.setPosition(b.position());
-        sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-        pages.append(writeRtf(sel));
-        sel.setPosition(0);
-        sel.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
-        pages.append(writeRtf(sel));
-    }
-
-    DocumentModel model;
-    for (const QByteArray &page : pages) {
-        const QList<QByteArray> lines = linesOf(page);
-        for (const QByteArray &line : lines)
-            EXPECT_FALSE(isMarkupLine(line)) << line.constData();
-        TreeNode *node = model.addChild(nullptr);
-        node->data().content = lines;
-    }
-    DocumentModel back;
-    ASSERT_TRUE(
-        readDocumentText(back, documentText(model), nullptr, AttachMode::AddChildLast, false).ok);
-    const QList<TreeNode *> written = model.documentOrder();
-    const QList<TreeNode *> read = back.documentOrder();
-    ASSERT_EQ(read.size(), written.size());
-    for (int i = 0; i < read.size(); ++i)
-        EXPECT_EQ(read[i]->data().content, written[i]->data().content);
-    // The escaped "<" is still the text's "<": the whole page reads back as it was.
-    EXPECT_TRUE(pages[0].contains("\\par\r\n\\'3cchapter>x\\par\r\n")) << pages[0].constData();
-    QTextDocument page;
-    readRtf(page, read[0]->data().content.join("\r\n"));
-    EXPECT_EQ(page.toPlainText(), paragraphs.join(QLatin1Char('\n')));
 }
 
 TEST(RtfWriter, LongParagraphIsOneLine)

@@ -1,6 +1,6 @@
 #include "testutil.h"
 
-#include "core/document/savename.h"
+#include "core/session/savename.h"
 
 using namespace kelp;
 

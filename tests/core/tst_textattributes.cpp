@@ -1,8 +1,8 @@
 #include "testutil.h"
 
-#include "core/richtext/embeddedobject.h"
-#include "core/richtext/richtextformat.h"
-#include "core/richtext/textattributes.h"
+#include "core/page/embeddedobject.h"
+#include "core/rtf/richtextformat.h"
+#include "core/page/textattributes.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

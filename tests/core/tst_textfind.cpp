@@ -1,6 +1,6 @@
 #include "testutil.h"
 
-#include "core/richtext/textfind.h"
+#include "core/page/textfind.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 #include "testutil.h"
 #include "treedump.h"
 
-#include "core/document/textimport.h"
+#include "core/kpa/textimport.h"
 
 using namespace kelp;
 

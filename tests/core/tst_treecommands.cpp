@@ -1,8 +1,8 @@
 #include "testutil.h"
 #include "treedump.h"
 
-#include "core/document/siblingselectionmodel.h"
-#include "core/tree/treecommands.h"
+#include "core/model/siblingselectionmodel.h"
+#include "core/model/treecommands.h"
 
 using namespace kelp;
 namespace tc = kelp::treecommands;

@@ -3,8 +3,8 @@
 // Shared by the main window tests: a prompter that answers from a script and records
 // what was asked, a fresh program folder per test, and a window that has been shown.
 
-#include "core/document/documentmodel.h"
-#include "core/document/documentsession.h"
+#include "core/model/documentmodel.h"
+#include "core/session/documentsession.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainform.h"

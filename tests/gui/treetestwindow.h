@@ -5,7 +5,7 @@
 
 #include "../core/treedump.h"
 
-#include "core/document/documentmodel.h"
+#include "core/model/documentmodel.h"
 #include "core/settings/settingsview.h"
 #include "gui/prompter.h"
 #include "gui/tree/treeactions.h"

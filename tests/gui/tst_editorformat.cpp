@@ -1,8 +1,8 @@
 #include "editortestutil.h"
 
 #include "core/editor/rulerunits.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/textattributes.h"
+#include "core/page/paragraphattributes.h"
+#include "core/page/textattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 #include "gui/prompter.h"

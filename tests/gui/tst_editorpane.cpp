@@ -1,6 +1,6 @@
 #include "editortestutil.h"
 
-#include "core/richtext/textattributes.h"
+#include "core/page/textattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 

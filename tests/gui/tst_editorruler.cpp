@@ -1,7 +1,7 @@
 #include "editortestutil.h"
 
 #include "core/editor/rulerunits.h"
-#include "core/richtext/paragraphattributes.h"
+#include "core/page/paragraphattributes.h"
 #include "gui/editor/editorruler.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 
 #include "mainformfixture.h"
 
-#include "core/document/pagebinding.h"
+#include "core/session/pagebinding.h"
 #include "gui/editor/editmark.h"
 #include "gui/editor/editmarks.h"
 #include "gui/editor/editorruler.h"

@@ -4,7 +4,7 @@
 
 #include "mainformfixture.h"
 
-#include "core/document/dialogfilters.h"
+#include "core/session/dialogfilters.h"
 #include "gui/bottompanel.h"
 #include "gui/mainstatusbar.h"
 #include "gui/titlepanel.h"

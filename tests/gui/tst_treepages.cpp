@@ -1,6 +1,6 @@
 #include "treetestwindow.h"
 
-#include "core/document/pagebinding.h"
+#include "core/session/pagebinding.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 

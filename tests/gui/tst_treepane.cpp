@@ -1,6 +1,6 @@
 #include "treetestwindow.h"
 
-#include "core/document/siblingselectionmodel.h"
+#include "core/model/siblingselectionmodel.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/tree/captionedit.h"
 #include "gui/tree/nodedelegate.h"

@@ -2,9 +2,9 @@
 
 #include "core/editor/rulerunits.h"
 #include "core/editor/snapshotslots.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/textattributes.h"
+#include "core/page/paragraphattributes.h"
+#include "core/rtf/rtfreader.h"
+#include "core/page/textattributes.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editoricons.h"
 #include "gui/editor/formimage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/textattributes.h"
+#include "core/page/paragraphattributes.h"
+#include "core/page/textattributes.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "gui/editor/editorform.h"
 
 #include "core/editor/caretpaneltext.h"
-#include "core/editor/colorref.h"
+#include "core/settings/colorref.h"
 #include "core/editor/rulerunits.h"
-#include "core/richtext/paragraphattributes.h"
+#include "core/page/paragraphattributes.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/editor/editorruler.h"
 #include "gui/editor/kelprichedit.h"

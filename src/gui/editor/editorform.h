@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/richtext/textattributes.h"
+#include "core/page/textattributes.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "gui/editor/kelprichedit.h"
 
 #include "core/editor/rulerunits.h"
-#include "core/richtext/pagecontent.h"
-#include "core/richtext/paragraphattributes.h"
-#include "core/richtext/rtfreader.h"
-#include "core/richtext/rtfwriter.h"
+#include "core/page/pagecontent.h"
+#include "core/page/paragraphattributes.h"
+#include "core/rtf/rtfreader.h"
+#include "core/rtf/rtfwriter.h"
 #include "core/system/fontsubstitutions.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document/pageeditor.h"
-#include "core/richtext/undolimit.h"
+#include "core/page/pageeditor.h"
+#include "core/page/undolimit.h"
 #include "gui/editor/editmarks.h"
 
 #include <QTextCharFormat>

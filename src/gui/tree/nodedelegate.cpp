@@ -1,6 +1,6 @@
 #include "gui/tree/nodedelegate.h"
 
-#include "core/document/documentmodel.h"
+#include "core/model/documentmodel.h"
 #include "gui/tree/captionedit.h"
 #include "gui/tree/nodeimages.h"
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "core/tree/treecommands.h"
+#include "core/model/treecommands.h"
 
 class QAction;
 class QActionGroup;

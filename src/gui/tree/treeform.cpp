@@ -1,7 +1,7 @@
 #include "gui/tree/treeform.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/siblingselectionmodel.h"
+#include "core/model/documentmodel.h"
+#include "core/model/siblingselectionmodel.h"
 #include "core/settings/appliedsettings.h"
 #include "gui/tree/nodedelegate.h"
 #include "gui/tree/treeview.h"

@@ -1,7 +1,7 @@
 #include "gui/tree/treeview.h"
 
-#include "core/document/documentmodel.h"
-#include "core/document/siblingselectionmodel.h"
+#include "core/model/documentmodel.h"
+#include "core/model/siblingselectionmodel.h"
 #include "gui/tree/nodedelegate.h"
 
 #include <QContextMenuEvent>

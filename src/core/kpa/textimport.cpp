@@ -1,0 +1,82 @@
+#include "core/kpa/textimport.h"
+
+#include "core/model/documentmodel.h"
+#include "core/kpa/linesplit.h"
+
+namespace kelp {
+namespace {
+
+// Every level a heading goes deeper creates a node, so one long line of full stops
+// would otherwise turn each byte of the file into a node. No outline is this deep; the
+// document reader handles trees of the same depth.
+constexpr qsizetype MaxHeadingLevel = 100000;
+
+} // namespace
+
+ReadResult importTextBytes(
+    DocumentModel &model, QByteArrayView text, TreeNode *anchor, AttachMode mode)
+{
+    ReadResult result;
+    TreeNode *current = anchor;
+    bool atAnchor = true; // `current` is still the insertion point
+    qsizetype previousLevel = 0;
+
+    const auto createAtCurrent = [&](bool asChild) {
+        TreeNode *node = nullptr;
+        if (atAnchor)
+            node = model.insertNode(anchor, mode);
+        else if (asChild)
+            node = model.addChild(current);
+        else
+            node = model.insertNode(
+                current, current ? AttachMode::InsertAfter : AttachMode::AddChildLast);
+        ++result.nodesAdded;
+        current = node;
+        atAnchor = false;
+        return node;
+    };
+
+    for (const QByteArrayView line : splitLines(text)) {
+        if (line.isEmpty() || line[0] != '.') {
+            if (atAnchor)
+                createAtCurrent(false);
+            current->data().content.append(line.toByteArray());
+            continue;
+        }
+        qsizetype level = 0;
+        while (level < line.size() && line[level] == '.')
+            ++level;
+        if (level > MaxHeadingLevel) {
+            result.ok = false;
+            result.error = QStringLiteral("a heading of level %1 is nested too deeply").arg(level);
+            return result;
+        }
+        TreeNode *node = nullptr;
+        if (level == previousLevel) {
+            node = createAtCurrent(false);
+        } else if (level < previousLevel) {
+            for (qsizetype i = level; i < previousLevel && current; ++i)
+                current = current->parent();
+            node = createAtCurrent(false);
+        } else {
+            for (qsizetype i = previousLevel; i < level; ++i)
+                node = createAtCurrent(true);
+        }
+        node->data().caption = line.sliced(level).toByteArray();
+        previousLevel = level;
+    }
+    return result;
+}
+
+ReadResult importText(DocumentModel &model, const QString &path, TreeNode *anchor, AttachMode mode)
+{
+    ReadResult result;
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, &result.error)) {
+        result.ok = false;
+        return result;
+    }
+    return importTextBytes(model, bytes, anchor, mode);
+}
+
+} // namespace kelp

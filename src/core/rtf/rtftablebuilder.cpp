@@ -1,0 +1,198 @@
+#include "core/rtf/rtftablebuilder.h"
+
+#include <cmath>
+
+#include <QTextCursor>
+#include <QTextTable>
+
+namespace kelp::richtext {
+
+namespace {
+
+// Nested tables could otherwise make the document as deep as the input.
+constexpr int kMaxDepth = 16;
+// Columns and rows come from the input; beyond these more cells add nothing.
+constexpr int kMaxColumns = 64;
+// Qt lays out a table's whole grid again after every change to its rows, and removing a
+// row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
+// grow as the square root of the table, and those left over go when the table ends: a table
+// of n rows costs about sqrt(n) grid layouts and sqrt(n) row removals, not n.
+int rowBatch(int rows)
+{
+    return qMax(16, 4 * int(std::sqrt(double(rows))));
+}
+
+} // namespace
+
+bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
+{
+    depth = qBound(0, depth, kMaxDepth);
+    bool moved = false;
+    while (int(m_levels.size()) > depth) {
+        QTextTable *t = m_levels.back().table;
+        closeLevel();
+        cursor.setPosition(t->lastPosition() + 1);
+        moved = true;
+    }
+    while (int(m_levels.size()) < depth) {
+        if (!m_levels.empty())
+            prepare(cursor, int(m_levels.size()));
+        Level level;
+        QTextTableFormat format;
+        format.setCellSpacing(0);
+        // A nested row is defined after its cells: its padding is set when it ends.
+        format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 4);
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        int columns = 1;
+        if (m_levels.empty())
+            level.cells = m_cells;
+        if (m_levels.empty() && !m_cells.isEmpty()) {
+            // Cell edges give the widths of the first row's cells, in twips; kept in
+            // pixels at 96 dpi like every other length of the document.
+            columns = int(qMin<qsizetype>(m_cells.size(), kMaxColumns));
+            QList<QTextLength> widths;
+            int left = 0;
+            for (int i = 0; i < columns; ++i) {
+                const int edge = m_cells.at(i).edge;
+                widths.append(QTextLength(QTextLength::FixedLength, qMax(0, edge - left) / 15.0));
+                left = qMax(left, edge);
+            }
+            format.setColumnWidthConstraints(widths);
+        }
+        format.setAlignment(Qt::AlignLeft);
+        level.table = cursor.insertTable(1, columns, format);
+        m_levels.push_back(level);
+        moved = true;
+    }
+    if (m_levels.empty() || !advance)
+        return moved;
+    Level &l = m_levels.back();
+    if (l.rowEnded) {
+        l.rowEnded = false;
+        l.cellEnded = false;
+        ++l.row;
+        l.column = 0;
+        if (m_levels.size() == 1)
+            l.cells = m_cells;
+        const int rows = l.table->rows();
+        if (l.row >= rows)
+            l.table->appendRows(rowBatch(rows));
+        cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
+        moved = true;
+    } else if (l.cellEnded) {
+        l.cellEnded = false;
+        if (l.column + 1 < kMaxColumns) {
+            ++l.column;
+            if (l.column >= l.table->columns())
+                l.table->appendColumns(1);
+            cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+void RtfTableBuilder::endCell()
+{
+    if (!m_levels.empty())
+        m_levels.back().cellEnded = true;
+}
+
+void RtfTableBuilder::endRow()
+{
+    if (m_levels.empty())
+        return;
+    Level &l = m_levels.back();
+    // The outermost row was defined before its cells (a nested row's definition may have
+    // come since); a nested row is defined just before it ends.
+    const bool outermost = m_levels.size() == 1;
+    if (!outermost && l.row == 0 && m_gap >= 0) {
+        QTextTableFormat format = l.table->format();
+        format.setCellPadding(m_gap / 15.0);
+        l.table->setFormat(format);
+    }
+    mergeRow(l, outermost ? l.cells : m_cells);
+    l.rowEnded = true;
+    l.cellEnded = false;
+}
+
+void RtfTableBuilder::startRowDefinition()
+{
+    m_cells.clear();
+    m_nextMerge = 0;
+    m_gap = -1;
+}
+
+void RtfTableBuilder::addCellEdge(int twips)
+{
+    if (m_cells.size() < kMaxColumns)
+        m_cells.append({twips, m_nextMerge});
+    m_nextMerge = 0;
+}
+
+void RtfTableBuilder::mergeRow(Level &l, const QList<Cell> &cells)
+{
+    // Covered cells are cells of their own in RTF, empty as a rule: they are read as such and
+    // merged when their row (or, down, the last row of the merge) has ended, so that what
+    // they hold is kept.
+    QTextTable *table = l.table;
+    const int row = l.row;
+    if (row >= table->rows())
+        return;
+    const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
+    if (l.down.size() < table->columns())
+        l.down.resize(table->columns());
+    for (int c = 0; c < columns; ++c) {
+        const unsigned char merge = cells.at(c).merge;
+        if (merge & Merged)
+            continue; // part of the cell on its left
+        int span = 1;
+        if (merge & MergeFirst) {
+            while (c + span < columns && (cells.at(c + span).merge & Merged))
+                ++span;
+        }
+        MergeDown &down = l.down[c];
+        if ((merge & VMerged) && down.from >= 0) {
+            down.to = row;
+            continue;
+        }
+        endMergeDown(l, c);
+        if (merge & VMergeFirst)
+            l.down[c] = {row, row, span};
+        if (span > 1)
+            table->mergeCells(row, c, 1, span);
+    }
+    for (int c = columns; c < l.down.size(); ++c)
+        endMergeDown(l, c);
+}
+
+void RtfTableBuilder::endMergeDown(Level &l, int column)
+{
+    if (column >= l.down.size())
+        return;
+    const MergeDown down = l.down.at(column);
+    l.down[column] = MergeDown();
+    if (down.from >= 0 && down.to > down.from)
+        l.table->mergeCells(down.from, column, down.to - down.from + 1, down.span);
+}
+
+void RtfTableBuilder::finish()
+{
+    while (!m_levels.empty())
+        closeLevel();
+}
+
+void RtfTableBuilder::closeLevel()
+{
+    Level &l = m_levels.back();
+    for (int c = 0; c < l.down.size(); ++c)
+        endMergeDown(l, c);
+    const int spare = l.table->rows() - l.row - 1;
+    if (spare > 0)
+        l.table->removeRows(l.row + 1, spare);
+    m_levels.pop_back();
+}
+
+} // namespace kelp::richtext

@@ -1,0 +1,84 @@
+#include "core/session/pagebinding.h"
+
+#include "core/model/documentmodel.h"
+#include "core/kpa/linesplit.h"
+#include "core/page/pageeditor.h"
+
+namespace kelp {
+
+PageBinding::PageBinding(DocumentModel &model, PageEditor &editor, QObject *parent)
+    : QObject(parent), m_model(model), m_editor(editor)
+{
+    connect(&model, &DocumentModel::focusChanging, this, &PageBinding::onFocusChanging);
+    connect(&model, &DocumentModel::focusChanged, this, &PageBinding::onFocusChanged);
+}
+
+void PageBinding::storePage(TreeNode *node)
+{
+    if (!node)
+        return;
+    TNodeData &d = node->data();
+    if (m_editor.isModified()) {
+        const QByteArray rtf = m_editor.pageRtf();
+        QList<QByteArray> lines;
+        const QList<QByteArrayView> views = splitLines(rtf);
+        lines.reserve(views.size());
+        for (const QByteArrayView v : views)
+            lines.append(v.toByteArray());
+        d.content = std::move(lines);
+    }
+    d.selStart = m_editor.selectionStart();
+    d.selLength = m_editor.selectionLength();
+}
+
+void PageBinding::storeFocusedPage()
+{
+    storePage(m_model.focusedNode());
+}
+
+void PageBinding::showPage(TreeNode *node)
+{
+    if (!node)
+        return;
+    struct Suspend
+    {
+        PageEditor &e;
+        explicit Suspend(PageEditor &editor) : e(editor) { e.setUpdatesSuspended(true); }
+        ~Suspend() { e.setUpdatesSuspended(false); }
+    } suspend(m_editor);
+
+    m_editor.clearPage();
+    const TNodeData &d = node->data();
+    if (!d.content.isEmpty()) {
+        qsizetype size = 0;
+        for (const QByteArray &line : d.content)
+            size += line.size() + 2;
+        QByteArray bytes;
+        bytes.reserve(size);
+        for (const QByteArray &line : d.content)
+            bytes.append(line).append("\r\n");
+        m_editor.loadPage(bytes);
+        m_editor.setSelection(d.selStart, d.selLength);
+    }
+}
+
+void PageBinding::onFocusChanging(TreeNode *oldNode, TreeNode *newNode)
+{
+    storePage(oldNode);
+    if (m_editor.isModified())
+        m_pageStored = true;
+    if (oldNode && oldNode != newNode)
+        emit nodeLeft(oldNode);
+}
+
+void PageBinding::onFocusChanged(TreeNode *newNode)
+{
+    showPage(newNode);
+    if (newNode) {
+        emit pageShown(newNode);
+        m_editor.setModified(false);
+    }
+    emit selectionUpdateNeeded();
+}
+
+} // namespace kelp
