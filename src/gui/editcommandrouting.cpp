@@ -1,8 +1,7 @@
 #include "gui/editcommandrouting.h"
 
-#include "gui/editor/editoractions.h"
+#include "gui/actionregistry.h"
 #include "gui/editor/editorform.h"
-#include "gui/editor/kelprichedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,29 +12,30 @@
 
 namespace kelp::gui {
 
-EditCommandRouting::EditCommandRouting(EditorActions &actions, TEditorForm &editorForm,
+using commands::Command;
+
+namespace {
+
+constexpr Command MainCommands[]
+    = {Command::Copy, Command::Cut, Command::Paste, Command::SelectAll, Command::FormatPaste};
+constexpr Command PageCommands[] = {Command::EditCopy, Command::EditCut, Command::EditPaste,
+    Command::EditSelectAll, Command::EditFormatPaste};
+
+} // namespace
+
+EditCommandRouting::EditCommandRouting(ActionRegistry &registry, TEditorForm &editorForm,
     QLineEdit &titleBox, QTreeView &tree, QWidget *window)
     : QObject(window),
-      m_actions(actions),
+      m_registry(registry),
       m_editorForm(editorForm),
       m_titleBox(titleBox),
       m_tree(tree),
-      m_window(window),
-      m_copy(actions.action(QStringLiteral("ActionEditCopy"))),
-      m_cut(actions.action(QStringLiteral("ActionEditCut"))),
-      m_paste(actions.action(QStringLiteral("ActionEditPaste"))),
-      m_selectAll(actions.action(QStringLiteral("ActionEditSelectAll"))),
-      m_formatPaste(actions.action(QStringLiteral("ActionEditFormatPaste")))
+      m_window(window)
 {
-    // The page's handlers of these four would always act on the page; the window takes
-    // them over and hands them on by focus.
-    const std::pair<QAction *, Command> routed[] = {{m_copy, Command::Copy}, {m_cut, Command::Cut},
-        {m_paste, Command::Paste}, {m_selectAll, Command::SelectAll}};
-    for (const auto &[action, command] : routed) {
-        if (!action)
-            continue;
-        disconnect(action, &QAction::triggered, &m_actions, nullptr);
-        connect(action, &QAction::triggered, this, [this, c = command] { execute(c); });
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        m_routed[slot] = registry.add(MainCommands[slot]);
+        connect(m_routed[slot], &QAction::triggered, this,
+            [this, slot] { execute(static_cast<Slot>(slot)); });
     }
 }
 
@@ -58,85 +58,92 @@ EditCommandRouting::Target EditCommandRouting::target() const
     return Target::Other;
 }
 
+QAction *EditCommandRouting::paneAction(Target where, Slot slot) const
+{
+    if (where == Target::Page)
+        return m_registry.action(PageCommands[slot]);
+    if (where == Target::Tree) {
+        switch (slot) {
+        case Copy:
+            return m_registry.action(Command::TreeCopy);
+        case Cut:
+            return m_registry.action(Command::TreeCut);
+        case Paste:
+            return m_registry.action(Command::TreePaste);
+        case SelectAll:
+        case FormatPaste:
+        case SlotCount:
+            break;
+        }
+    }
+    return nullptr;
+}
+
 void EditCommandRouting::updateActions()
 {
     const Target where = target();
-    if (m_formatPaste && where != Target::Page)
-        m_formatPaste->setEnabled(false);
+    QAction *const formatPaste = m_routed[FormatPaste];
     switch (where) {
     case Target::Page:
-        // The page's own states stand; select all has something to select.
-        if (m_selectAll)
-            m_selectAll->setEnabled(true);
-        break;
+        for (const Slot slot : {Copy, Cut, Paste, FormatPaste}) {
+            const QAction *own = paneAction(where, slot);
+            m_routed[slot]->setEnabled(own && own->isEnabled());
+        }
+        m_routed[SelectAll]->setEnabled(true);
+        return;
     case Target::Other:
         // Elsewhere the commands do nothing and keep their states.
         break;
     case Target::TitleBox: {
         const bool selected = m_titleBox.hasSelectedText();
+        const bool editable = !m_titleBox.isReadOnly() && m_titleBox.isEnabled();
         const QMimeData *clip = QApplication::clipboard()->mimeData();
-        if (m_copy)
-            m_copy->setEnabled(selected);
-        if (m_cut)
-            m_cut->setEnabled(selected && !m_titleBox.isReadOnly() && m_titleBox.isEnabled());
-        if (m_paste)
-            m_paste->setEnabled(
-                clip && clip->hasText() && !m_titleBox.isReadOnly() && m_titleBox.isEnabled());
-        if (m_selectAll)
-            m_selectAll->setEnabled(false);
+        m_routed[Copy]->setEnabled(selected);
+        m_routed[Cut]->setEnabled(selected && editable);
+        m_routed[Paste]->setEnabled(clip && clip->hasText() && editable);
+        m_routed[SelectAll]->setEnabled(false);
         break;
     }
     case Target::Tree:
-        // Nodes travel by the clipboard once node transfer is there; until then only
-        // select all has something to do in the tree.
-        for (QAction *a : {m_copy, m_cut, m_paste}) {
-            if (a)
-                a->setEnabled(false);
+        // The node commands decide; until the tree has them there is nothing to move.
+        for (const Slot slot : {Copy, Cut, Paste}) {
+            const QAction *own = paneAction(where, slot);
+            m_routed[slot]->setEnabled(own && own->isEnabled());
         }
-        if (m_selectAll)
-            m_selectAll->setEnabled(true);
+        m_routed[SelectAll]->setEnabled(true);
         break;
     }
+    formatPaste->setEnabled(false);
 }
 
-void EditCommandRouting::execute(Command command)
+void EditCommandRouting::execute(Slot slot)
 {
-    TKelpRichEdit *page = m_editorForm.editor();
-    switch (target()) {
+    const Target where = target();
+    switch (where) {
     case Target::Page:
-        switch (command) {
-        case Command::Copy:
-            page->copy();
-            break;
-        case Command::Cut:
-            page->cut();
-            break;
-        case Command::Paste:
-            page->paste();
-            break;
-        case Command::SelectAll:
-            page->selectAll();
-            break;
+    case Target::Tree:
+        if (where == Target::Tree && slot == SelectAll) {
+            m_tree.selectAll();
+        } else if (QAction *own = paneAction(where, slot); own && own->isEnabled()) {
+            own->trigger();
         }
         break;
     case Target::TitleBox:
-        switch (command) {
-        case Command::Copy:
+        switch (slot) {
+        case Copy:
             m_titleBox.copy();
             break;
-        case Command::Cut:
+        case Cut:
             m_titleBox.cut();
             break;
-        case Command::Paste:
+        case Paste:
             m_titleBox.paste();
             break;
-        case Command::SelectAll:
+        case SelectAll:
+        case FormatPaste:
+        case SlotCount:
             break;
         }
-        break;
-    case Target::Tree:
-        if (command == Command::SelectAll)
-            m_tree.selectAll();
         break;
     case Target::Other:
         break;

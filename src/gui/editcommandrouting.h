@@ -9,13 +9,14 @@ class QWidget;
 
 namespace kelp::gui {
 
-class EditorActions;
+class ActionRegistry;
 class TEditorForm;
 
-// The Edit menu's copy, cut, paste and select all act on whichever of the title box, the
-// page and the tree holds the keyboard focus, so that a paste chosen from the menu while
-// the caret stands in the title box lands there and not in the page. Pasting with a
-// chosen format is for the page alone.
+// The main window's copy, cut, paste and select all act on whichever of the title box,
+// the page and the tree holds the keyboard focus, so that a paste chosen from the menu
+// while the caret stands in the title box lands there and not in the page. On the page
+// and in the tree they run that pane's own command and take its enabled state. Pasting
+// with a chosen format is for the page alone.
 class EditCommandRouting : public QObject
 {
     Q_OBJECT
@@ -23,28 +24,26 @@ class EditCommandRouting : public QObject
 public:
     enum class Target { Other, TitleBox, Page, Tree };
 
-    EditCommandRouting(EditorActions &actions, TEditorForm &editorForm, QLineEdit &titleBox,
+    EditCommandRouting(ActionRegistry &registry, TEditorForm &editorForm, QLineEdit &titleBox,
         QTreeView &tree, QWidget *window);
 
     // Where the commands go now: the control with the keyboard focus.
     Target target() const;
-    // Enabled states for the current target; runs after the page's own update.
+    // Enabled states for the current target; runs after the panes' own updates.
     void updateActions();
 
 private:
-    enum class Command { Copy, Cut, Paste, SelectAll };
-    void execute(Command command);
+    enum Slot { Copy, Cut, Paste, SelectAll, FormatPaste, SlotCount };
+    void execute(Slot slot);
+    // The pane command a slot hands on to, or null where the pane has none (yet).
+    QAction *paneAction(Target where, Slot slot) const;
 
-    EditorActions &m_actions;
+    ActionRegistry &m_registry;
     TEditorForm &m_editorForm;
     QLineEdit &m_titleBox;
     QTreeView &m_tree;
     QWidget *m_window;
-    QAction *m_copy;
-    QAction *m_cut;
-    QAction *m_paste;
-    QAction *m_selectAll;
-    QAction *m_formatPaste;
+    QAction *m_routed[SlotCount];
 };
 
 } // namespace kelp::gui

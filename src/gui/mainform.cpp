@@ -1,10 +1,11 @@
 #include "gui/mainform.h"
 
+#include "core/editor/caretpaneltext.h"
 #include "core/model/documentmodel.h"
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
-#include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
+#include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
 #include "gui/editcommandrouting.h"
 #include "gui/editor/editoractions.h"
@@ -39,6 +40,7 @@
 
 namespace kelp::gui {
 
+using commands::Command;
 using settings::Key;
 
 namespace {
@@ -70,13 +72,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_prompts = std::make_unique<MainPrompts>(this);
     m_session = new DocumentSession(
         *m_model, *m_editorForm->editor(), *m_binding, *m_prompts, *m_prompts, this);
-    m_treeActions = new TreeActions(*m_treeForm, *m_model, this);
-    m_editorActions = new EditorActions(*m_editorForm, this);
-    m_mainActions = new MainActions(this);
+    m_registry = new ActionRegistry(this);
+    m_treeActions = new TreeActions(*m_treeForm, *m_model, this, m_registry);
+    m_editorActions = new EditorActions(*m_editorForm, this, m_registry);
+    m_mainActions = new MainActions(this, *m_registry);
 
     buildLayout();
     m_editRouting = new EditCommandRouting(
-        *m_editorActions, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
+        *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     buildMenus();
     connectDocument();
     setWindowTitle(m_session->windowTitle());
@@ -154,8 +157,8 @@ void TMainForm::buildMenus()
 
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("MenuFile"));
-    file->addAction(m_mainActions->newAction());
-    file->addAction(m_mainActions->openAction());
+    file->addAction(action(Command::New));
+    file->addAction(action(Command::Open));
     m_recentMenu = new RecentFilesMenu(QStringLiteral("最近開いたファイル(&M)"), file);
     m_recentMenu->setObjectName(QStringLiteral("MRUList"));
     file->addMenu(m_recentMenu);
@@ -163,10 +166,10 @@ void TMainForm::buildMenus()
     m_recentNewMenu->setObjectName(QStringLiteral("MRUListNew"));
     file->addMenu(m_recentNewMenu);
     file->addSeparator();
-    file->addAction(m_mainActions->saveAction());
-    file->addAction(m_mainActions->saveAsAction());
+    file->addAction(action(Command::Save));
+    file->addAction(action(Command::SaveAs));
     file->addSeparator();
-    file->addAction(m_mainActions->exitAction());
+    file->addAction(action(Command::Exit));
 
     QMenu *tree = bar->addMenu(QStringLiteral("ツリー(&T)"));
     tree->setObjectName(QStringLiteral("MenuTree"));
@@ -178,25 +181,23 @@ void TMainForm::buildMenus()
 
     QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("MenuView"));
-    view->addAction(m_mainActions->showTitleBarAction());
-    view->addAction(m_mainActions->showRulerAction());
-    view->addAction(m_mainActions->showStatusBarAction());
+    view->addAction(action(Command::ShowTitleBar));
+    view->addAction(action(Command::ShowRuler));
+    view->addAction(action(Command::ShowStatusBar));
 
     QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
 
-    connect(m_mainActions->newAction(), &QAction::triggered, this, &TMainForm::newDocument);
-    connect(m_mainActions->openAction(), &QAction::triggered, this, &TMainForm::openDocument);
-    connect(m_mainActions->saveAction(), &QAction::triggered, this, &TMainForm::save);
-    connect(m_mainActions->saveAsAction(), &QAction::triggered, this, &TMainForm::saveAs);
-    connect(m_mainActions->exitAction(), &QAction::triggered, this, &QWidget::close);
-    connect(m_mainActions->showTitleBarAction(), &QAction::triggered, m_titlePanel,
-        &QWidget::setVisible);
-    connect(m_mainActions->showRulerAction(), &QAction::triggered, m_editorForm,
+    connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
+    connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
+    connect(action(Command::Save), &QAction::triggered, this, &TMainForm::save);
+    connect(action(Command::SaveAs), &QAction::triggered, this, &TMainForm::saveAs);
+    connect(action(Command::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(action(Command::ShowTitleBar), &QAction::triggered, m_titlePanel, &QWidget::setVisible);
+    connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
-    connect(m_mainActions->showStatusBarAction(), &QAction::triggered, m_statusBar,
-        &QWidget::setVisible);
+    connect(action(Command::ShowStatusBar), &QAction::triggered, m_statusBar, &QWidget::setVisible);
     connect(m_recentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openDocumentFile);
     connect(m_recentNewMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openInNewCopy);
 }
@@ -234,11 +235,12 @@ void TMainForm::connectDocument()
 
 QAction *TMainForm::action(const QString &name) const
 {
-    if (QAction *a = m_mainActions->action(name))
-        return a;
-    if (QAction *a = m_treeActions->action(name))
-        return a;
-    return m_editorActions->action(name);
+    return m_registry->action(name);
+}
+
+QAction *TMainForm::action(Command command) const
+{
+    return m_registry->action(command);
 }
 
 QString TMainForm::applicationTitle() const
@@ -262,10 +264,7 @@ void TMainForm::showNodeState(TreeNode *node)
         return;
     }
     m_titlePanel->showCaption(m_model->caption(node));
-    const int image = node->data().imageIndex;
-    const QString name = image < 0 ? QStringLiteral("ActionNoImage")
-                                   : QStringLiteral("ActionImage%1").arg(image + 1);
-    if (QAction *imageAction = m_treeActions->action(name)) {
+    if (QAction *imageAction = m_treeActions->imageAction(node->data().imageIndex)) {
         button->setDefaultAction(imageAction);
     } else {
         button->setIcon(QIcon());
@@ -303,10 +302,10 @@ void TMainForm::idlePass()
     if (m_inIdlePass || !m_session)
         return;
     m_inIdlePass = true;
-    m_mainActions->saveAction()->setEnabled(m_session->isModified());
-    m_mainActions->showTitleBarAction()->setChecked(!m_titlePanel->isHidden());
-    m_mainActions->showRulerAction()->setChecked(m_editorForm->isRulerVisible());
-    m_mainActions->showStatusBarAction()->setChecked(!m_statusBar->isHidden());
+    action(Command::Save)->setEnabled(m_session->isModified());
+    action(Command::ShowTitleBar)->setChecked(!m_titlePanel->isHidden());
+    action(Command::ShowRuler)->setChecked(m_editorForm->isRulerVisible());
+    action(Command::ShowStatusBar)->setChecked(!m_statusBar->isHidden());
     m_treeActions->updateActions();
     m_editorActions->updateActions();
     m_editRouting->updateActions();

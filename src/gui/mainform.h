@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commands/commandtable.h"
 #include "core/settings/appliedsettings.h"
 
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class TreeNode;
 
 namespace kelp::gui {
 
+class ActionRegistry;
 class TTreeForm;
 class TEditorForm;
 class TreeActions;
@@ -57,8 +59,11 @@ public:
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
     RecentFilesMenu *recentMenu() const { return m_recentMenu; }
     RecentFilesMenu *recentNewMenu() const { return m_recentNewMenu; }
-    // Any command of the window or its panes by its name ("ActionSave", "ActionTreeInsertNode").
+    // Any command of the window or its panes: by its table entry, or by its name (where
+    // the main window and a pane share a name, the main window's).
+    QAction *action(kelp::commands::Command command) const;
     QAction *action(const QString &name) const;
+    ActionRegistry *actionRegistry() const { return m_registry; }
 
     // The values ApplySettings keeps for printing and exporting, and the transfer flag.
     const kelp::AppliedSettings &appliedSettings() const { return m_applied; }
@@ -69,7 +74,8 @@ public:
     // the panes; the header and footer take the current document's path for "%F%".
     void applySettings();
     // What runs whenever the event queue runs dry: enabled and ticked states of every
-    // command, the node position in the status bar.
+    // command, the node position in the status bar. The one call tests use to bring the
+    // states up to date without waiting for an idle moment.
     void idlePass();
     // Another copy was started on this document: come to the front, restored when
     // minimised.
@@ -112,6 +118,7 @@ private:
     kelp::PageBinding *m_binding = nullptr;
     std::unique_ptr<MainPrompts> m_prompts;
     kelp::DocumentSession *m_session = nullptr;
+    ActionRegistry *m_registry = nullptr;
     TreeActions *m_treeActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;

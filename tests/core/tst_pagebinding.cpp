@@ -1,13 +1,14 @@
 #include "testutil.h"
 
+#include "core/kpa/markupline.h"
 #include "core/model/documentmodel.h"
-#include "core/session/documentprompts.h"
-#include "core/session/documentsession.h"
-#include "core/session/pagebinding.h"
 #include "core/page/pagecontent.h"
 #include "core/page/paragraphattributes.h"
 #include "core/page/textattributes.h"
 #include "core/page/textpageeditor.h"
+#include "core/session/documentprompts.h"
+#include "core/session/documentsession.h"
+#include "core/session/pagebinding.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -183,7 +184,8 @@ TEST_F(PageBindingTest, SaveThenReopenGivesTheSameTreeAndPages)
     for (qsizetype i = 0; i < before.size(); ++i) {
         EXPECT_EQ(reopened.caption(after[i]), model.caption(before[i]));
         EXPECT_EQ(after[i]->depth(), before[i]->depth());
-        EXPECT_EQ(after[i]->data().content, before[i]->data().content) << i;
+        // Lines the document format would take as its markup come back escaped.
+        EXPECT_EQ(after[i]->data().content, markupSafePage(before[i]->data().content)) << i;
     }
     // The focus comes back; carets are not stored in the file.
     EXPECT_EQ(reopened.focusedNode(), after[2]);

@@ -44,11 +44,6 @@ TEST(SettingsKeys, TableIsCompleteAndConsistent)
     EXPECT_EQ(names.size(), 5 + 16 + 4 + 11 + 6 * 16 + 5 + 3);
     EXPECT_EQ(settings::keyName(Key::UserFonts_Name, 15), "UserFont15Name");
     EXPECT_EQ(settings::keyName(Key::UserFonts_IsUse, 0), "UserFont0IsUse");
-
-    EXPECT_EQ(settings::commandKeyTable().size(), 53u);
-    EXPECT_EQ(settings::defaultShortcut("ActionFindPrev"), QStringLiteral("Shift+F3"));
-    EXPECT_EQ(settings::defaultShortcut("ActionDeteleNode"), QString());
-    EXPECT_EQ(settings::defaultShortcut("NoSuchCommand"), QString());
 }
 
 TEST_F(SettingsViewTest, DefaultsWithoutAFile)

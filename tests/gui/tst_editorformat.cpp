@@ -1,3 +1,4 @@
+#include "commandcheck.h"
 #include "editortestutil.h"
 
 #include "core/editor/rulerunits.h"
@@ -22,6 +23,10 @@
 using namespace kelp::gui;
 using namespace kelp::editor;
 using namespace kelp::richtext;
+using kelp::commands::Command;
+using kelp::commands::CommandDef;
+using kelp::commands::findCommand;
+using kelp::commands::Pane;
 
 namespace {
 
@@ -385,69 +390,34 @@ TEST(EditorFormat, ColourButtonAppliesThePaletteColour)
 TEST(EditorFormat, CommandsCarryTheirCaptionsKeysAndHints)
 {
     EditorWindow w;
-    struct Row
-    {
-        const char *name, *caption, *key, *hint;
-    };
-    const Row rows[] = {
-        {"ActionBold", "ボールド(&B)", "", "ボールド|太字の設定/解除を切り替えます。"},
-        {"ActionItalic", "イタリック(&I)", "", "イタリック|斜体の設定/解除を切り替えます。"},
-        {"ActionUnderline", "下線(&U)", "", "下線|下線の設定/解除を切り替えます。"},
-        {"ActionStrikeOut", "取り消し線(&S)", "",
-            "取り消し線|取り消し線の設定/解除を切り替えます。"},
-        {"ActionAlignLeft", "左寄せ(&L)", "", "左寄せ|段落を左に揃えます。"},
-        {"ActionAlignRight", "右寄せ(&R)", "", "右寄せ|段落を右に揃えます。"},
-        {"ActionAlignCenter", "中央揃え(&C)", "", "中央揃え|段落を中央に揃えます。"},
-        {"ActionBullets", "箇条書き(&D)", "", "箇条書き|箇条書きの設定/解除を切り替えます。"},
-        {"ActionNumbering", "番号付け(&N)", "", "番号付け|番号付けの設定/解除を切り替えます。"},
-        {"ActionSuperScript", "上付き文字(&X)", "",
-            "上付き文字|上付き文字の設定/解除を切り替えます。"},
-        {"ActionSubScript", "下付き文字(&Y)", "",
-            "下付き文字|下付き文字の設定/解除を切り替えます。"},
-        {"ActionFontDlg", "フォント(&F)...", "", "フォント|フォントを設定します。"},
-        {"ActionEditCopy", "コピー(&C)", "Ctrl+C",
-            "コピー|選択範囲をクリップボードにコピーします。"},
-        {"ActionEditCut", "切り取り(&T)", "Ctrl+X",
-            "切り取り|選択範囲を切り取ってクリップボードに移動します。"},
-        {"ActionEditPaste", "貼り付け(&P)", "Ctrl+V",
-            "貼り付け|クリップボードの内容を貼り付けます。"},
-        {"ActionEditFormatPaste", "形式を選択して貼り付け(&S)...", "",
-            "形式を選択して貼り付け|クリップボードの内容を、形式を選択して貼り付けます。"},
-        {"ActionEditUndo", "元に戻す(&U)", "Ctrl+Z", "元に戻す|直前に行った操作を取り消します。"},
-        {"ActionEditRedo", "やり直し(&R)", "Ctrl+Y",
-            "やり直し|直前に取り消した操作をやり直します。"},
-        {"ActionEditSelectAll", "全て選択(&A)", "Ctrl+A", "全て選択|ページ全体を選択します。"},
-    };
-    for (const Row &r : rows) {
-        QAction *a = w.action(r.name);
-        ASSERT_NE(a, nullptr) << r.name;
-        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(r.key)));
-        EXPECT_EQ(a->property("hint").toString(), QString::fromUtf8(r.hint));
-        const QString hint = QString::fromUtf8(r.hint);
-        EXPECT_EQ(a->toolTip() + '|' + a->statusTip(), hint);
+    // Every command of the pane shows its row of the command table.
+    ASSERT_GE(w.actions->allActions().size(), 21);
+    for (QAction *a : w.actions->allActions()) {
+        const CommandDef *def = findCommand(Pane::Editor, a->objectName().toLatin1());
+        if (!def)
+            def = findCommand(Pane::Main, a->objectName().toLatin1());
+        ASSERT_TRUE(def) << a->objectName().toStdString();
+        kelptest::expectTableRow(a, def->command);
     }
+    using kelptest::Sep;
     QMenu format;
     w.actions->fillFormatMenu(&format);
-    QStringList names;
-    for (QAction *a : format.actions())
-        names << (a->isSeparator() ? QString("-") : a->objectName());
-    EXPECT_EQ(names.join(' '),
-        QString("ActionFontDlg - ActionBold ActionItalic ActionUnderline ActionStrikeOut - "
-                "ActionSuperScript ActionSubScript - ActionAlignLeft ActionAlignCenter "
-                "ActionAlignRight - ActionBullets ActionNumbering"));
+    EXPECT_EQ(kelptest::entryNames(format.actions()),
+        kelptest::entryNames({Command::FontDlg, Sep, Command::Bold, Command::Italic,
+            Command::Underline, Command::StrikeOut, Sep, Command::SuperScript, Command::SubScript,
+            Sep, Command::AlignLeft, Command::AlignCenter, Command::AlignRight, Sep,
+            Command::Bullets, Command::Numbering}));
 
+    // A pane on its own offers its own clipboard commands.
     QMenu edit;
     w.actions->fillEditMenu(&edit);
-    names.clear();
-    for (QAction *a : edit.actions())
-        names << (a->isSeparator() ? QString("-") : a->objectName());
-    EXPECT_EQ(names.join(' '),
-        QString("ActionEditUndo ActionEditRedo - ActionEditCopy ActionEditCut ActionEditPaste - "
-                "ActionEditFormatPaste - ActionEditSelectAll"));
+    EXPECT_EQ(kelptest::entryNames(edit.actions()),
+        kelptest::entryNames(
+            {Command::EditUndo, Command::EditRedo, Sep, Command::EditCopy, Command::EditCut,
+                Command::EditPaste, Sep, Command::EditFormatPaste, Sep, Command::EditSelectAll}));
 
     // The format toolbar: its controls in order, each with its hint.
-    names.clear();
+    QStringList names;
     QStringList hints;
     for (QAction *a : w.actions->formatToolBar()->actions()) {
         QString name = a->isSeparator() ? QString("-") : a->objectName();
@@ -460,10 +430,11 @@ TEST(EditorFormat, CommandsCarryTheirCaptionsKeysAndHints)
         names << name;
     }
     EXPECT_EQ(names.join(' '),
-        QString("FontComboBox - FontSizeComboBox - SubmenuItemColor ActionBold ActionItalic "
-                "ActionUnderline ActionStrikeOut - ActionSuperScript ActionSubScript - "
-                "ActionAlignLeft ActionAlignCenter ActionAlignRight - ActionBullets "
-                "ActionNumbering"));
+        "FontComboBox - FontSizeComboBox - SubmenuItemColor "
+            + kelptest::entryNames({Command::Bold, Command::Italic, Command::Underline,
+                Command::StrikeOut, Sep, Command::SuperScript, Command::SubScript, Sep,
+                Command::AlignLeft, Command::AlignCenter, Command::AlignRight, Sep,
+                Command::Bullets, Command::Numbering}));
     EXPECT_EQ(hints.join('\n'),
         QString::fromUtf8("フォント|選択範囲のフォントを変更します。\n"
                           "フォントサイズ|選択範囲のフォントサイズを変更します。\n"

@@ -84,7 +84,7 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     EXPECT_EQ(captions(form.model()), QStringList({"新規ノード"}));
     EXPECT_EQ(form.titlePanel()->editTitle()->text(), QString("新規ノード"));
     EXPECT_EQ(form.mainStatusBar()->panelText(1), QString("ノード位置：   1 /    1"));
-    EXPECT_FALSE(form.mainActions()->saveAction()->isEnabled());
+    EXPECT_FALSE(form.action("ActionSave")->isEnabled());
 
     // The tree pane sits at the left and takes about 30 % of the width.
     EXPECT_EQ(form.dockWidgetArea(form.treeForm()), Qt::LeftDockWidgetArea);
@@ -147,7 +147,7 @@ TEST_F(MainFormTest, PageAndCaretComeBackAfterTheFocusLeavesAndReturns)
     EXPECT_EQ(pageText(form), QString("second"));
     EXPECT_TRUE(form.session().isModified());
     form.idlePass();
-    EXPECT_TRUE(form.mainActions()->saveAction()->isEnabled());
+    EXPECT_TRUE(form.action("ActionSave")->isEnabled());
 }
 
 TEST_F(MainFormTest, TheTitleBoxRenamesTheFocusedNode)

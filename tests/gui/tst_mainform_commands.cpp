@@ -2,9 +2,11 @@
 // their place in the menus; hints of plain controls; what the title panel shows when
 // the document has no node.
 
+#include "commandcheck.h"
 #include "mainformfixture.h"
 
 #include "core/session/dialogfilters.h"
+#include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
 #include "gui/mainstatusbar.h"
 #include "gui/titlepanel.h"
@@ -21,6 +23,10 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
+
+using kelp::commands::Command;
+using kelp::commands::Pane;
 using kelp::gui::TMainForm;
 
 namespace {
@@ -47,32 +53,36 @@ QMenu *topMenu(TMainForm &form, const QString &caption)
 TEST_F(MainFormTest, FileAndViewCommandsCarryTheirCaptionsKeysAndHints)
 {
     TMainForm &form = startForm();
-    struct Row
-    {
-        const char *name, *caption, *key, *tip, *status;
-    };
-    const Row rows[] = {
-        {"ActionNew", "新規作成(&N)", "Ctrl+N", "新規作成", "新しい文書を作成します。"},
-        {"ActionOpen", "開く(&O)...", "Ctrl+O", "開く", "既存の文書を開きます。"},
-        {"ActionSave", "上書き保存(&S)", "Ctrl+S", "上書き保存", "現在の文書を保存します。"},
-        {"ActionSaveAs", "名前をつけて保存(&A)...", "", "名前をつけて保存",
-            "現在の文書を新しい名前で保存します。"},
-        {"ActionExit", "終了(&X)", "", "終了", "Kelpwoodを終了します。"},
-        {"ActionShowTitleBar", "タイトルバー(&T)", "", "タイトルバー",
-            "タイトルバーの表示/非表示を切り替えます。"},
-        {"ActionShowRuler", "ルーラ(&R)", "", "ルーラ", "ルーラの表示/非表示を切り替えます。"},
-        {"ActionShowStatusBar", "ステータスバー(&S)", "", "ステータスバー",
-            "ステータスバーの表示/非表示を切り替えます。"},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        QAction *a = form.action(QLatin1String(r.name));
-        ASSERT_TRUE(a);
-        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(r.key)));
-        EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.tip));
-        EXPECT_EQ(a->statusTip(), QString::fromUtf8(r.status));
+    // Every command of the window and its panes shows its row of the command table. The
+    // panes' clipboard commands leave their keys to the window's, which hand them on.
+    const QList<QAction *> all = form.actionRegistry()->actions();
+    ASSERT_GE(all.size(), 13 + 9 + 21 + 5 + 8);
+    for (QAction *a : all) {
+        const QByteArray name = a->objectName().toLatin1();
+        const kelp::commands::CommandDef *def = nullptr;
+        for (const Pane pane : {Pane::Main, Pane::Tree, Pane::Editor}) {
+            def = kelp::commands::findCommand(pane, name);
+            if (def && form.action(def->command) == a)
+                break;
+        }
+        ASSERT_TRUE(def && form.action(def->command) == a) << name.constData();
+        kelptest::expectTableRow(a, def->command, false);
+        const QKeySequence key(QString::fromLatin1(def->defaultKey));
+        const bool mainTwin = def->pane != Pane::Main
+            && std::any_of(all.cbegin(), all.cend(), [&form, &key](QAction *other) {
+                   const auto *twin
+                       = kelp::commands::findCommand(Pane::Main, other->objectName().toLatin1());
+                   return twin && form.action(twin->command) == other && !key.isEmpty()
+                       && QKeySequence(QString::fromLatin1(twin->defaultKey)) == key;
+               });
+        EXPECT_EQ(a->shortcut(), mainTwin ? QKeySequence() : key) << name.constData();
     }
+    // The page keeps undo and redo itself: the window has no command of those keys.
+    EXPECT_EQ(form.action(Command::EditUndo)->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(form.action(Command::EditCopy)->shortcut().isEmpty());
+    for (const Command c : {Command::New, Command::Open, Command::Save, Command::SaveAs,
+             Command::Exit, Command::Copy, Command::Paste, Command::SelectAll})
+        EXPECT_TRUE(form.action(c)) << kelp::commands::commandDef(c).name;
 
     QMenu *view = topMenu(form, "表示(&V)");
     ASSERT_TRUE(view);
@@ -164,10 +174,10 @@ TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
         r.focus->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), r.focus);
         form.idlePass();
-        EXPECT_EQ(form.action("ActionEditCopy")->isEnabled(), r.copy);
-        EXPECT_EQ(form.action("ActionEditPaste")->isEnabled(), r.paste);
-        EXPECT_EQ(form.action("ActionEditSelectAll")->isEnabled(), r.selectAll);
-        EXPECT_EQ(form.action("ActionEditFormatPaste")->isEnabled(), r.formatPaste);
+        EXPECT_EQ(form.action(Command::Copy)->isEnabled(), r.copy);
+        EXPECT_EQ(form.action(Command::Paste)->isEnabled(), r.paste);
+        EXPECT_EQ(form.action(Command::SelectAll)->isEnabled(), r.selectAll);
+        EXPECT_EQ(form.action(Command::FormatPaste)->isEnabled(), r.formatPaste);
     }
 
     // Paste from the menu with the caret in the title box renames the node; the page
@@ -175,7 +185,7 @@ TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
     title->setFocus();
     title->selectAll();
     form.idlePass();
-    form.action("ActionEditPaste")->trigger();
+    form.action(Command::Paste)->trigger();
     EXPECT_EQ(title->text(), QString("clip"));
     EXPECT_EQ(form.model().caption(form.model().focusedNode()), QString("clip"));
     EXPECT_EQ(pageText(form), QString());
@@ -183,16 +193,49 @@ TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
     // In the page the same command pastes into the page.
     page.setFocus();
     form.idlePass();
-    form.action("ActionEditPaste")->trigger();
+    form.action(Command::Paste)->trigger();
     EXPECT_EQ(pageText(form), QString("clip"));
     EXPECT_EQ(title->text(), QString("clip"));
 
     // Select all in the tree selects nodes, not the page's text.
     tree->setFocus();
     form.idlePass();
-    form.action("ActionEditSelectAll")->trigger();
+    form.action(Command::SelectAll)->trigger();
     EXPECT_FALSE(page.textCursor().hasSelection());
     EXPECT_GE(form.model().selectedCount(), 1);
+}
+
+TEST_F(MainFormTest, EditKeysReachTheControlWithTheFocus)
+{
+    // Real key presses: the window's copy, paste and select all answer Ctrl+C, Ctrl+V and
+    // Ctrl+A wherever the focus is, and the page's own commands of the same keys must not
+    // make them ambiguous (Qt would then fire neither).
+    TMainForm &form = startForm();
+    auto &page = editor(form);
+    QTreeView *tree = form.treeForm()->treeView();
+    run(form, "ActionAddNode");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // ends the caption edit
+    page.setFocus();
+    QTest::keyClicks(&page, "abc");
+    page.selectAll();
+    QApplication::clipboard()->clear();
+    form.idlePass();
+    QTest::keyClick(&page, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("abc"));
+    QTest::keyClick(&page, Qt::Key_End, Qt::ControlModifier);
+    form.idlePass();
+    QTest::keyClick(&page, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pageText(form), QString("abcabc"));
+    form.idlePass();
+    QTest::keyClick(&page, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(page.textCursor().selectedText(), QString("abcabc"));
+
+    tree->setFocus();
+    form.model().clearSelection();
+    form.idlePass();
+    QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(form.model().selectedCount(), form.model().nodeCount());
+    EXPECT_EQ(form.model().nodeCount(), 2);
 }
 
 TEST_F(MainFormTest, NodeIdsStartAgainAtZeroAfterNewAndOpen)

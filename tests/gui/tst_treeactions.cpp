@@ -1,3 +1,4 @@
+#include "commandcheck.h"
 #include "treetestwindow.h"
 
 #include "gui/tree/nodeimages.h"
@@ -56,38 +57,14 @@ QStringList menuEntries(const QMenu &menu)
 TEST(TreeActions, CaptionsHintsAndMenuOrder)
 {
     TreeTestWindow w;
-    struct Row
-    {
-        const char *name, *caption, *tip, *status;
-    };
-    const Row rows[] = {
-        {"ActionInsertNode", "ノード挿入(&I)", "ノード挿入", "ノードを挿入します。"},
-        {"ActionAddNode", "ノード追加(&A)", "ノード追加", "ノードを追加します。"},
-        {"ActionAddChildNode", "子ノード追加(&C)", "子ノード追加", "子ノードを追加します。"},
-        {"ActionDeteleNode", "ノード削除(&D)", "ノード削除", "ノードを削除します。"},
-        {"ActionMovePrev", "前へ移動(&1)", "前へ移動", "1つ前へ移動します。"},
-        {"ActionMoveNext", "後ろへ移動(&2)", "後ろへ移動", "1つ後ろへ移動します。"},
-        {"ActionMoveUp", "上へ移動(&3)", "上へ移動", "上の階層へ移動します。"},
-        {"ActionMoveDown", "下へ移動(&4)", "下へ移動", "下の階層へ移動します。"},
-        {"ActionExpandAll", "ノード以下を全て展開(&E)", "ノード以下を全て展開",
-            "選択されているノード以下を全て展開します。"},
-        {"ActionPrevFocus", "前へ(&J)", "", ""},
-        {"ActionNextFocus", "後ろへ(&K)", "", ""},
-        {"ActionSortNode", "ソート(&H)...", "ソート", "ノードをソートします。"},
-        {"ActionChangeCaption", "名前の変更(&N)", "名前の変更", "名前を変更します。"},
-        {"ActionNoImage", "なし(&0)", "", ""},
-        {"ActionImage1", "イメージ1(&1)", "", ""},
-        {"ActionImage8", "イメージ8(&8)", "", ""},
-    };
-    for (const Row &r : rows) {
-        SCOPED_TRACE(r.name);
-        QAction *a = w.actions->action(QLatin1String(r.name));
-        ASSERT_TRUE(a);
-        EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
-        EXPECT_EQ(a->statusTip(), QString::fromUtf8(r.status));
-        if (*r.tip) {
-            EXPECT_EQ(a->toolTip(), QString::fromUtf8(r.tip));
-        }
+    for (QAction *a : w.actions->allActions()) {
+        const QByteArray name = a->objectName().toLatin1();
+        const kelp::commands::CommandDef *def
+            = kelp::commands::findCommand(kelp::commands::Pane::Tree, name);
+        if (!def)
+            def = kelp::commands::findCommand(kelp::commands::Pane::Main, name);
+        ASSERT_TRUE(def) << name.constData();
+        kelptest::expectTableRow(a, def->command);
         EXPECT_TRUE(a->shortcut().isEmpty()) << "tree commands have no default key";
         EXPECT_TRUE(w.window.actions().contains(a));
     }

@@ -72,61 +72,6 @@ const std::vector<KeyDef> kKeys = {
     {Key::PreviewForm_Maximized, "PreviewForm", "Maximized",  nullptr, 0, Kind::Boolean,  "FALSE", nullptr, ScreenRule::None},
 };
 
-const std::vector<CommandKeyDef> kCommands = {
-    {"ファイル", "ActionNew", "Ctrl+N"},
-    {"ファイル", "ActionOpen", "Ctrl+O"},
-    {"ファイル", "ActionSave", "Ctrl+S"},
-    {"ファイル", "ActionSaveAs", ""},
-    {"ファイル", "ActionExportPage", ""},
-    {"ファイル", "ActionExportDoc", ""},
-    {"ファイル", "ActionPagePrint", ""},
-    {"ファイル", "ActionDocPrint", ""},
-    {"ファイル", "ActionExit", ""},
-    {"移動", "ActionNaviPrev", "Alt+Left"},
-    {"移動", "ActionNaviNext", "Alt+Right"},
-    {"移動", "ActionPrevFocus", ""},
-    {"移動", "ActionNextFocus", ""},
-    {"ツリー", "ActionInsertNode", ""},
-    {"ツリー", "ActionAddNode", ""},
-    {"ツリー", "ActionAddChildNode", ""},
-    {"ツリー", "ActionAddFromFile", ""},
-    {"ツリー", "ActionMovePrev", ""},
-    {"ツリー", "ActionMoveNext", ""},
-    {"ツリー", "ActionMoveUp", ""},
-    {"ツリー", "ActionMoveDown", ""},
-    {"ツリー", "ActionDeteleNode", ""},
-    {"ツリー", "ActionTreeMergeNode", ""},
-    {"ツリー", "ActionTreeSplitNode", ""},
-    {"ツリー", "ActionExpandAll", ""},
-    {"ツリー", "ActionSortNode", ""},
-    {"編集", "ActionEditUndo", "Ctrl+Z"},
-    {"編集", "ActionEditRedo", "Ctrl+Y"},
-    {"編集", "ActionCopy", "Ctrl+C"},
-    {"編集", "ActionCut", "Ctrl+X"},
-    {"編集", "ActionPaste", "Ctrl+V"},
-    {"編集", "ActionFormatPaste", ""},
-    {"編集", "ActionSelectAll", "Ctrl+A"},
-    {"検索", "ActionFind", "Ctrl+F"},
-    {"検索", "ActionFindPrev", "Shift+F3"},
-    {"検索", "ActionFindNext", "F3"},
-    {"検索", "ActionFindReplace", "Ctrl+E"},
-    {"挿入", "ActionInsertLink", ""},
-    {"挿入", "ActionInsertPicture", ""},
-    {"挿入", "ActionInsertObject", ""},
-    {"挿入", "ActionInsertTable", ""},
-    {"書式", "ActionFontDlg", ""},
-    {"書式", "ActionBold", ""},
-    {"書式", "ActionItalic", ""},
-    {"書式", "ActionUnderline", ""},
-    {"書式", "ActionStrikeOut", ""},
-    {"書式", "ActionSuperScript", ""},
-    {"書式", "ActionSubScript", ""},
-    {"書式", "ActionAlignLeft", ""},
-    {"書式", "ActionAlignCenter", ""},
-    {"書式", "ActionAlignRight", ""},
-    {"書式", "ActionBullets", ""},
-    {"書式", "ActionNumbering", ""},
-};
 // clang-format on
 
 } // namespace
@@ -183,20 +128,6 @@ QString dialogDefaultString(Key key)
 {
     const KeyDef &def = keyDef(key);
     return QString::fromUtf8(def.dialogDefaultText ? def.dialogDefaultText : def.defaultText);
-}
-
-const std::vector<CommandKeyDef> &commandKeyTable()
-{
-    return kCommands;
-}
-
-QString defaultShortcut(const QByteArray &command)
-{
-    for (const CommandKeyDef &def : kCommands) {
-        if (command == def.command)
-            return QString::fromUtf8(def.defaultShortcut);
-    }
-    return QString();
 }
 
 } // namespace kelp::settings

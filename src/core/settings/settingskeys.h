@@ -116,18 +116,7 @@ double defaultReal(Key key);
 QString dialogDefaultString(Key key);
 
 // Section KeyBind: one key per command, named after the command, holding its shortcut
-// text. The defaults are the shortcuts the commands carry before any assignment; the
-// commands are listed in the order the key assignment dialog shows them.
-struct CommandKeyDef
-{
-    const char *category; // UTF-8
-    const char *command; // also the key name
-    const char *defaultShortcut; // "" for none
-};
-
+// text. The commands, their order and their default keys are in the command table.
 inline constexpr char kKeyBindSection[] = "KeyBind";
-const std::vector<CommandKeyDef> &commandKeyTable();
-// The default shortcut text of a command, empty for none or an unknown command.
-QString defaultShortcut(const QByteArray &command);
 
 } // namespace kelp::settings

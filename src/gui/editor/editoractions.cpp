@@ -3,8 +3,9 @@
 #include "core/editor/rulerunits.h"
 #include "core/editor/snapshotslots.h"
 #include "core/page/paragraphattributes.h"
-#include "core/rtf/rtfreader.h"
 #include "core/page/textattributes.h"
+#include "core/rtf/rtfreader.h"
+#include "gui/actionregistry.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editoricons.h"
 #include "gui/editor/formimage.h"
@@ -34,8 +35,34 @@ namespace kelp::gui {
 
 using namespace kelp::editor;
 using namespace kelp::richtext;
+using commands::Command;
 
 namespace {
+
+// Stands for a separator in the item lists of menus and the toolbar.
+constexpr Command Separator = Command::SetEditRect;
+
+// The commands of the format menu after the font dialog, and of the format toolbar
+// after its font controls.
+const QList<Command> FormatItems
+    = {Command::Bold, Command::Italic, Command::Underline, Command::StrikeOut, Separator,
+        Command::SuperScript, Command::SubScript, Separator, Command::AlignLeft,
+        Command::AlignCenter, Command::AlignRight, Separator, Command::Bullets, Command::Numbering};
+
+// Menus and the toolbar list their entries as commands, a separator where Separator stands.
+template<typename Widget>
+void addItems(Widget *to, const QList<Command> &items, const ActionRegistry &registry)
+{
+    for (const Command c : items) {
+        if (c == Separator)
+            to->addSeparator();
+        else
+            to->addAction(registry.action(c));
+    }
+}
+
+constexpr Command PageOnlyCommands[] = {Command::EditCopy, Command::EditCut, Command::EditPaste,
+    Command::EditFormatPaste, Command::EditSelectAll};
 
 const char *const FontSizes[] = {
     "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
@@ -79,8 +106,11 @@ public:
 
 } // namespace
 
-EditorActions::EditorActions(TEditorForm &form, QWidget *window)
-    : QObject(window), m_form(form), m_window(window)
+EditorActions::EditorActions(TEditorForm &form, QWidget *window, ActionRegistry *registry)
+    : QObject(window),
+      m_form(form),
+      m_window(window),
+      m_registry(registry ? *registry : *new ActionRegistry(this))
 {
     buildActions();
     buildToolBar();
@@ -101,22 +131,13 @@ EditorActions::EditorActions(TEditorForm &form, QWidget *window)
 
 EditorActions::~EditorActions() = default;
 
-QAction *EditorActions::add(const QString &name, const QString &caption, const QString &hint,
-    const QString &shortcut, bool checkable)
+QAction *EditorActions::add(Command command, bool checkable)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(name);
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-    a->setProperty("hint", hint);
-    if (!shortcut.isEmpty())
-        a->setShortcut(QKeySequence(shortcut));
+    QAction *a = m_registry.add(command);
     a->setCheckable(checkable);
-    const QIcon icon = editorIcon(name);
+    const QIcon icon = editorIcon(command);
     if (!icon.isNull())
         a->setIcon(icon);
-    m_actions.insert(name, a);
     m_order.append(a);
     return a;
 }
@@ -126,78 +147,33 @@ void EditorActions::buildActions()
     TKelpRichEdit *editor = m_form.editor();
     auto on = [this](QAction *a, auto f) { connect(a, &QAction::triggered, this, f); };
 
-    on(add(QStringLiteral("ActionBold"), QStringLiteral("ボールド(&B)"),
-           QStringLiteral("ボールド|太字の設定/解除を切り替えます。"), {}, true),
-        [this] { actionStyleExecute(StyleBold); });
-    on(add(QStringLiteral("ActionItalic"), QStringLiteral("イタリック(&I)"),
-           QStringLiteral("イタリック|斜体の設定/解除を切り替えます。"), {}, true),
-        [this] { actionStyleExecute(StyleItalic); });
-    on(add(QStringLiteral("ActionUnderline"), QStringLiteral("下線(&U)"),
-           QStringLiteral("下線|下線の設定/解除を切り替えます。"), {}, true),
-        [this] { actionStyleExecute(StyleUnderline); });
-    on(add(QStringLiteral("ActionStrikeOut"), QStringLiteral("取り消し線(&S)"),
-           QStringLiteral("取り消し線|取り消し線の設定/解除を切り替えます。"), {}, true),
-        [this] { actionStyleExecute(StyleStrikeOut); });
-    on(add(QStringLiteral("ActionAlignLeft"), QStringLiteral("左寄せ(&L)"),
-           QStringLiteral("左寄せ|段落を左に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Alignment::Left); });
-    on(add(QStringLiteral("ActionAlignRight"), QStringLiteral("右寄せ(&R)"),
-           QStringLiteral("右寄せ|段落を右に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Alignment::Right); });
-    on(add(QStringLiteral("ActionAlignCenter"), QStringLiteral("中央揃え(&C)"),
-           QStringLiteral("中央揃え|段落を中央に揃えます。"), {}, true),
-        [this] { actionAlignExecute(Alignment::Center); });
-    on(add(QStringLiteral("ActionBullets"), QStringLiteral("箇条書き(&D)"),
-           QStringLiteral("箇条書き|箇条書きの設定/解除を切り替えます。"), {}, true),
-        [this] { actionBulletsExecute(); });
-    on(add(QStringLiteral("ActionNumbering"), QStringLiteral("番号付け(&N)"),
-           QStringLiteral("番号付け|番号付けの設定/解除を切り替えます。"), {}, true),
-        [this] { actionNumberingExecute(); });
-    on(add(QStringLiteral("ActionSuperScript"), QStringLiteral("上付き文字(&X)"),
-           QStringLiteral("上付き文字|上付き文字の設定/解除を切り替えます。"), {}, true),
-        [this] { actionSuperScriptExecute(); });
-    on(add(QStringLiteral("ActionSubScript"), QStringLiteral("下付き文字(&Y)"),
-           QStringLiteral("下付き文字|下付き文字の設定/解除を切り替えます。"), {}, true),
-        [this] { actionSubScriptExecute(); });
-    on(add(QStringLiteral("ActionFontDlg"), QStringLiteral("フォント(&F)..."),
-           QStringLiteral("フォント|フォントを設定します。")),
-        [this] { actionFontDlgExecute(); });
-    on(add(QStringLiteral("ActionEditCopy"), QStringLiteral("コピー(&C)"),
-           QStringLiteral("コピー|選択範囲をクリップボードにコピーします。"),
-           QStringLiteral("Ctrl+C")),
-        [editor] { editor->copy(); });
-    on(add(QStringLiteral("ActionEditCut"), QStringLiteral("切り取り(&T)"),
-           QStringLiteral("切り取り|選択範囲を切り取ってクリップボードに移動します。"),
-           QStringLiteral("Ctrl+X")),
-        [editor] { editor->cut(); });
-    on(add(QStringLiteral("ActionEditPaste"), QStringLiteral("貼り付け(&P)"),
-           QStringLiteral("貼り付け|クリップボードの内容を貼り付けます。"),
-           QStringLiteral("Ctrl+V")),
-        [editor] { editor->paste(); });
-    on(add(QStringLiteral("ActionEditFormatPaste"), QStringLiteral("形式を選択して貼り付け(&S)..."),
-           QStringLiteral(
-               "形式を選択して貼り付け|クリップボードの内容を、形式を選択して貼り付けます。")),
-        [this] { actionEditFormatPasteExecute(); });
-    on(add(QStringLiteral("ActionEditUndo"), QStringLiteral("元に戻す(&U)"),
-           QStringLiteral("元に戻す|直前に行った操作を取り消します。"), QStringLiteral("Ctrl+Z")),
-        [editor] { editor->undo(); });
-    on(add(QStringLiteral("ActionEditRedo"), QStringLiteral("やり直し(&R)"),
-           QStringLiteral("やり直し|直前に取り消した操作をやり直します。"),
-           QStringLiteral("Ctrl+Y")),
-        [editor] { editor->redo(); });
-    on(add(QStringLiteral("ActionEditSelectAll"), QStringLiteral("全て選択(&A)"),
-           QStringLiteral("全て選択|ページ全体を選択します。"), QStringLiteral("Ctrl+A")),
-        [editor] { editor->selectAll(); });
-    on(add(QStringLiteral("ActionSetEditRect"), QStringLiteral("ActionSetEditRect"), {}),
-        [this] { m_form.setEditRect(); });
-    on(add(QStringLiteral("ActionDispNew"), QStringLiteral("ActionDispNew"), {}),
-        [this] { openSnapshot(); });
+    on(add(Command::Bold, true), [this] { actionStyleExecute(StyleBold); });
+    on(add(Command::Italic, true), [this] { actionStyleExecute(StyleItalic); });
+    on(add(Command::Underline, true), [this] { actionStyleExecute(StyleUnderline); });
+    on(add(Command::StrikeOut, true), [this] { actionStyleExecute(StyleStrikeOut); });
+    on(add(Command::AlignLeft, true), [this] { actionAlignExecute(Alignment::Left); });
+    on(add(Command::AlignRight, true), [this] { actionAlignExecute(Alignment::Right); });
+    on(add(Command::AlignCenter, true), [this] { actionAlignExecute(Alignment::Center); });
+    on(add(Command::Bullets, true), [this] { actionBulletsExecute(); });
+    on(add(Command::Numbering, true), [this] { actionNumberingExecute(); });
+    on(add(Command::SuperScript, true), [this] { actionSuperScriptExecute(); });
+    on(add(Command::SubScript, true), [this] { actionSubScriptExecute(); });
+    on(add(Command::FontDlg), [this] { actionFontDlgExecute(); });
+    on(add(Command::EditCopy), [editor] { editor->copy(); });
+    on(add(Command::EditCut), [editor] { editor->cut(); });
+    on(add(Command::EditPaste), [editor] { editor->paste(); });
+    on(add(Command::EditFormatPaste), [this] { actionEditFormatPasteExecute(); });
+    on(add(Command::EditUndo), [editor] { editor->undo(); });
+    on(add(Command::EditRedo), [editor] { editor->redo(); });
+    on(add(Command::EditSelectAll), [editor] { editor->selectAll(); });
+    on(add(Command::SetEditRect), [this] { m_form.setEditRect(); });
+    on(add(Command::DispNew), [this] { openSnapshot(); });
 
     // The page's own clipboard commands act only while the pane has the focus (the
-    // window routes its Edit menu to them); the others work from anywhere in the window.
-    for (const char *name : {"ActionEditCopy", "ActionEditCut", "ActionEditPaste",
-             "ActionEditFormatPaste", "ActionEditSelectAll"}) {
-        QAction *a = action(QLatin1String(name));
+    // window's Edit menu hands its commands on to them); the others work from anywhere
+    // in the window.
+    for (const Command c : PageOnlyCommands) {
+        QAction *a = action(c);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_form.addAction(a);
     }
@@ -290,19 +266,21 @@ void EditorActions::buildToolBar()
     m_toolBar->addWidget(m_sizeBox);
     m_toolBar->addSeparator();
     m_toolBar->addWidget(m_colorButton);
-    for (const char *name : {"ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikeOut", "",
-             "ActionSuperScript", "ActionSubScript", "", "ActionAlignLeft", "ActionAlignCenter",
-             "ActionAlignRight", "", "ActionBullets", "ActionNumbering"}) {
-        if (*name)
-            m_toolBar->addAction(action(QLatin1String(name)));
-        else
-            m_toolBar->addSeparator();
-    }
+    addItems(m_toolBar, FormatItems, m_registry);
 }
 
 QAction *EditorActions::action(const QString &name) const
 {
-    return m_actions.value(name);
+    const commands::CommandDef *def
+        = commands::findCommand(commands::Pane::Editor, name.toLatin1());
+    if (!def && name == commands::name(Command::DispNew))
+        def = &commands::commandDef(Command::DispNew);
+    return def ? action(def->command) : nullptr;
+}
+
+QAction *EditorActions::action(Command command) const
+{
+    return m_registry.action(command);
 }
 
 QList<QAction *> EditorActions::allActions() const
@@ -312,26 +290,24 @@ QList<QAction *> EditorActions::allActions() const
 
 void EditorActions::fillEditMenu(QMenu *menu)
 {
-    for (const char *name :
-        {"ActionEditUndo", "ActionEditRedo", "", "ActionEditCopy", "ActionEditCut",
-            "ActionEditPaste", "", "ActionEditFormatPaste", "", "ActionEditSelectAll"}) {
-        if (*name)
-            menu->addAction(action(QLatin1String(name)));
-        else
-            menu->addSeparator();
-    }
+    // Inside the main window the clipboard entries are the window's commands, which hand
+    // the key on to whichever control has the focus; a pane on its own offers its own.
+    const auto pick = [this](Command routed, Command own) {
+        QAction *a = m_registry.action(routed);
+        return a ? routed : own;
+    };
+    addItems(menu,
+        QList<Command> {Command::EditUndo, Command::EditRedo, Separator,
+            pick(Command::Copy, Command::EditCopy), pick(Command::Cut, Command::EditCut),
+            pick(Command::Paste, Command::EditPaste), Separator,
+            pick(Command::FormatPaste, Command::EditFormatPaste), Separator,
+            pick(Command::SelectAll, Command::EditSelectAll)},
+        m_registry);
 }
 
 void EditorActions::fillFormatMenu(QMenu *menu)
 {
-    for (const char *name : {"ActionFontDlg", "", "ActionBold", "ActionItalic", "ActionUnderline",
-             "ActionStrikeOut", "", "ActionSuperScript", "ActionSubScript", "", "ActionAlignLeft",
-             "ActionAlignCenter", "ActionAlignRight", "", "ActionBullets", "ActionNumbering"}) {
-        if (*name)
-            menu->addAction(action(QLatin1String(name)));
-        else
-            menu->addSeparator();
-    }
+    addItems(menu, QList<Command> {Command::FontDlg, Separator} + FormatItems, m_registry);
 }
 
 void EditorActions::showContextMenu(const QPoint &pos)
@@ -346,30 +322,28 @@ void EditorActions::updateActions()
 {
     TKelpRichEdit *editor = m_form.editor();
     const CharAttributes &f = m_form.selectionFormat();
-    action(QStringLiteral("ActionBold"))->setChecked(f.bold);
-    action(QStringLiteral("ActionItalic"))->setChecked(f.italic);
-    action(QStringLiteral("ActionUnderline"))->setChecked(f.underline);
-    action(QStringLiteral("ActionStrikeOut"))->setChecked(f.strikeOut);
-    action(QStringLiteral("ActionSuperScript"))
-        ->setChecked(f.vertical == VerticalPosition::Superscript);
-    action(QStringLiteral("ActionSubScript"))
-        ->setChecked(f.vertical == VerticalPosition::Subscript);
+    action(Command::Bold)->setChecked(f.bold);
+    action(Command::Italic)->setChecked(f.italic);
+    action(Command::Underline)->setChecked(f.underline);
+    action(Command::StrikeOut)->setChecked(f.strikeOut);
+    action(Command::SuperScript)->setChecked(f.vertical == VerticalPosition::Superscript);
+    action(Command::SubScript)->setChecked(f.vertical == VerticalPosition::Subscript);
 
     const ParagraphAttributes para = paragraphAttributes(editor->textCursor());
-    action(QStringLiteral("ActionAlignLeft"))->setChecked(para.alignment == Alignment::Left);
-    action(QStringLiteral("ActionAlignRight"))->setChecked(para.alignment == Alignment::Right);
-    action(QStringLiteral("ActionAlignCenter"))->setChecked(para.alignment == Alignment::Center);
-    action(QStringLiteral("ActionBullets"))->setChecked(para.numbering == NumberingKind::Bullet);
-    action(QStringLiteral("ActionNumbering"))->setChecked(para.numbering == NumberingKind::Arabic);
+    action(Command::AlignLeft)->setChecked(para.alignment == Alignment::Left);
+    action(Command::AlignRight)->setChecked(para.alignment == Alignment::Right);
+    action(Command::AlignCenter)->setChecked(para.alignment == Alignment::Center);
+    action(Command::Bullets)->setChecked(para.numbering == NumberingKind::Bullet);
+    action(Command::Numbering)->setChecked(para.numbering == NumberingKind::Arabic);
 
     const bool selected = editor->selectionLength() > 0;
-    action(QStringLiteral("ActionEditCopy"))->setEnabled(selected);
-    action(QStringLiteral("ActionEditCut"))->setEnabled(selected && !editor->isReadOnly());
+    action(Command::EditCopy)->setEnabled(selected);
+    action(Command::EditCut)->setEnabled(selected && !editor->isReadOnly());
     const bool paste = editor->canPaste();
-    action(QStringLiteral("ActionEditPaste"))->setEnabled(paste);
-    action(QStringLiteral("ActionEditFormatPaste"))->setEnabled(paste);
-    action(QStringLiteral("ActionEditUndo"))->setEnabled(editor->canUndo());
-    action(QStringLiteral("ActionEditRedo"))->setEnabled(editor->canRedo());
+    action(Command::EditPaste)->setEnabled(paste);
+    action(Command::EditFormatPaste)->setEnabled(paste);
+    action(Command::EditUndo)->setEnabled(editor->canUndo());
+    action(Command::EditRedo)->setEnabled(editor->canRedo());
 }
 
 void EditorActions::updateFontControls()

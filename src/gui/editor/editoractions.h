@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commands/commandtable.h"
 #include "core/page/paragraphattributes.h"
 #include "core/page/textattributes.h"
 
@@ -20,6 +21,7 @@ class QWidget;
 
 namespace kelp::gui {
 
+class ActionRegistry;
 class TEditorForm;
 class TFormImage;
 
@@ -32,10 +34,13 @@ class EditorActions : public QObject
     Q_OBJECT
 
 public:
-    EditorActions(TEditorForm &form, QWidget *window);
+    // The actions are made in the registry given (the window's), or in one of the pane's
+    // own.
+    EditorActions(TEditorForm &form, QWidget *window, ActionRegistry *registry = nullptr);
     ~EditorActions() override;
 
     QAction *action(const QString &name) const;
+    QAction *action(kelp::commands::Command command) const;
     QList<QAction *> allActions() const;
     void fillEditMenu(QMenu *menu);
     void fillFormatMenu(QMenu *menu);
@@ -64,8 +69,7 @@ public:
     void applyFontFace(const QString &face);
 
 private:
-    QAction *add(const QString &name, const QString &caption, const QString &hint,
-        const QString &shortcut = QString(), bool checkable = false);
+    QAction *add(kelp::commands::Command command, bool checkable = false);
     void buildActions();
     void buildToolBar();
     void updateFontControls();
@@ -85,7 +89,7 @@ private:
 
     TEditorForm &m_form;
     QWidget *m_window;
-    QHash<QString, QAction *> m_actions;
+    ActionRegistry &m_registry;
     QList<QAction *> m_order;
     QToolBar *m_toolBar = nullptr;
     QComboBox *m_fontBox = nullptr;

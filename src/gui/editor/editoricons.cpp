@@ -92,31 +92,35 @@ QPixmap list(bool numbers)
 
 } // namespace
 
-QIcon editorIcon(const QString &name)
+QIcon editorIcon(commands::Command command)
 {
-    if (name == QLatin1String("ActionBold"))
+    using commands::Command;
+    switch (command) {
+    case Command::Bold:
         return letter(QStringLiteral("B"), QFont::Bold, false, false, false);
-    if (name == QLatin1String("ActionItalic"))
+    case Command::Italic:
         return letter(QStringLiteral("I"), QFont::Normal, true, false, false);
-    if (name == QLatin1String("ActionUnderline"))
+    case Command::Underline:
         return letter(QStringLiteral("U"), QFont::Normal, false, true, false);
-    if (name == QLatin1String("ActionStrikeOut"))
+    case Command::StrikeOut:
         return letter(QStringLiteral("S"), QFont::Normal, false, false, true);
-    if (name == QLatin1String("ActionSuperScript"))
+    case Command::SuperScript:
         return script(true);
-    if (name == QLatin1String("ActionSubScript"))
+    case Command::SubScript:
         return script(false);
-    if (name == QLatin1String("ActionAlignLeft"))
+    case Command::AlignLeft:
         return align(Qt::AlignLeft);
-    if (name == QLatin1String("ActionAlignCenter"))
+    case Command::AlignCenter:
         return align(Qt::AlignHCenter);
-    if (name == QLatin1String("ActionAlignRight"))
+    case Command::AlignRight:
         return align(Qt::AlignRight);
-    if (name == QLatin1String("ActionBullets"))
+    case Command::Bullets:
         return list(false);
-    if (name == QLatin1String("ActionNumbering"))
+    case Command::Numbering:
         return list(true);
-    return {};
+    default:
+        return {};
+    }
 }
 
 QIcon colorButtonIcon(const QColor &color, const QPalette &palette)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commands/commandtable.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -9,7 +11,7 @@ class QPalette;
 namespace kelp::gui {
 
 // Toolbar images of the formatting commands, drawn rather than shipped as files.
-QIcon editorIcon(const QString &commandName);
+QIcon editorIcon(kelp::commands::Command command);
 
 // The font colour button: a letter over a 4-pixel bar in the chosen colour, or an empty
 // framed bar while no colour is chosen.

@@ -1,8 +1,9 @@
 #include "gui/tree/treeactions.h"
 
 #include "core/model/documentmodel.h"
-#include "core/settings/settingsview.h"
 #include "core/model/treecommands.h"
+#include "core/settings/settingsview.h"
+#include "gui/actionregistry.h"
 #include "gui/prompter.h"
 #include "gui/tree/nodeimages.h"
 #include "gui/tree/sortdlg.h"
@@ -17,56 +18,41 @@
 namespace kelp::gui {
 
 namespace tc = kelp::treecommands;
+using commands::Command;
 using settings::Key;
 
-TreeActions::TreeActions(TTreeForm &form, DocumentModel &model, QWidget *window)
-    : QObject(window), m_form(form), m_model(model), m_window(window)
+TreeActions::TreeActions(
+    TTreeForm &form, DocumentModel &model, QWidget *window, ActionRegistry *registry)
+    : QObject(window),
+      m_form(form),
+      m_model(model),
+      m_window(window),
+      m_registry(registry ? *registry : *new ActionRegistry(this))
 {
-    make("ActionInsertNode", QStringLiteral("ノード挿入(&I)"), QStringLiteral("ノード挿入"),
-        QStringLiteral("ノードを挿入します。"), &TreeActions::insertNodeExecute);
-    make("ActionAddNode", QStringLiteral("ノード追加(&A)"), QStringLiteral("ノード追加"),
-        QStringLiteral("ノードを追加します。"), &TreeActions::addNodeExecute);
-    make("ActionAddChildNode", QStringLiteral("子ノード追加(&C)"), QStringLiteral("子ノード追加"),
-        QStringLiteral("子ノードを追加します。"), &TreeActions::addChildNodeExecute);
-    make("ActionDeteleNode", QStringLiteral("ノード削除(&D)"), QStringLiteral("ノード削除"),
-        QStringLiteral("ノードを削除します。"), &TreeActions::deleteNodeExecute);
-    make("ActionMovePrev", QStringLiteral("前へ移動(&1)"), QStringLiteral("前へ移動"),
-        QStringLiteral("1つ前へ移動します。"), &TreeActions::movePrevExecute);
-    make("ActionMoveNext", QStringLiteral("後ろへ移動(&2)"), QStringLiteral("後ろへ移動"),
-        QStringLiteral("1つ後ろへ移動します。"), &TreeActions::moveNextExecute);
-    make("ActionMoveUp", QStringLiteral("上へ移動(&3)"), QStringLiteral("上へ移動"),
-        QStringLiteral("上の階層へ移動します。"), &TreeActions::moveUpExecute);
-    make("ActionMoveDown", QStringLiteral("下へ移動(&4)"), QStringLiteral("下へ移動"),
-        QStringLiteral("下の階層へ移動します。"), &TreeActions::moveDownExecute);
-    make("ActionExpandAll", QStringLiteral("ノード以下を全て展開(&E)"),
-        QStringLiteral("ノード以下を全て展開"),
-        QStringLiteral("選択されているノード以下を全て展開します。"),
-        &TreeActions::expandAllExecute);
-    make("ActionPrevFocus", QStringLiteral("前へ(&J)"), QString(), QString(),
-        &TreeActions::prevFocusExecute);
-    make("ActionNextFocus", QStringLiteral("後ろへ(&K)"), QString(), QString(),
-        &TreeActions::nextFocusExecute);
-    make("ActionSortNode", QStringLiteral("ソート(&H)..."), QStringLiteral("ソート"),
-        QStringLiteral("ノードをソートします。"), &TreeActions::sortNodeExecute);
-    make("ActionChangeCaption", QStringLiteral("名前の変更(&N)"), QStringLiteral("名前の変更"),
-        QStringLiteral("名前を変更します。"), &TreeActions::changeCaptionExecute);
+    make(Command::InsertNode, &TreeActions::insertNodeExecute);
+    make(Command::AddNode, &TreeActions::addNodeExecute);
+    make(Command::AddChildNode, &TreeActions::addChildNodeExecute);
+    make(Command::DeleteNode, &TreeActions::deleteNodeExecute);
+    make(Command::MovePrev, &TreeActions::movePrevExecute);
+    make(Command::MoveNext, &TreeActions::moveNextExecute);
+    make(Command::MoveUp, &TreeActions::moveUpExecute);
+    make(Command::MoveDown, &TreeActions::moveDownExecute);
+    make(Command::ExpandAll, &TreeActions::expandAllExecute);
+    make(Command::PrevFocus, &TreeActions::prevFocusExecute);
+    make(Command::NextFocus, &TreeActions::nextFocusExecute);
+    make(Command::SortNode, &TreeActions::sortNodeExecute);
+    make(Command::ChangeCaption, &TreeActions::changeCaptionExecute);
 
     // The image commands tick the image the focused node carries.
     m_imageGroup = new QActionGroup(this);
     m_imageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int image = -1; image < UserImageCount; ++image) {
-        const QString name = image < 0 ? QStringLiteral("ActionNoImage")
-                                       : QStringLiteral("ActionImage%1").arg(image + 1);
-        const QString caption = image < 0 ? QStringLiteral("なし(&0)")
-                                          : QStringLiteral("イメージ%1(&%1)").arg(image + 1);
-        auto *a = new QAction(caption, this);
-        a->setObjectName(name);
+        QAction *a = m_registry.add(imageCommand(image));
         a->setIcon(nodeimages::userImageIcon(image));
         a->setCheckable(true);
         a->setActionGroup(m_imageGroup);
         connect(a, &QAction::triggered, this, [this, image] { imageExecute(image); });
         m_actions.append(a);
-        m_byName.insert(name, a);
         m_imageActions.append(a);
     }
 
@@ -78,25 +64,32 @@ TreeActions::TreeActions(TTreeForm &form, DocumentModel &model, QWidget *window)
     updateActions();
 }
 
-QAction *TreeActions::make(const char *name, const QString &caption, const QString &shortHint,
-    const QString &longHint, void (TreeActions::*execute)())
+Command TreeActions::imageCommand(int imageIndex)
 {
-    auto *a = new QAction(caption, this);
-    a->setObjectName(QLatin1String(name));
-    if (!shortHint.isEmpty()) {
-        a->setToolTip(shortHint);
-        a->setStatusTip(longHint);
-        a->setProperty("hint", QString(shortHint + QLatin1Char('|') + longHint));
-    }
+    return imageIndex < 0 ? Command::NoImage : Command(int(Command::Image1) + imageIndex);
+}
+
+QAction *TreeActions::make(Command command, void (TreeActions::*execute)())
+{
+    QAction *a = m_registry.add(command);
     connect(a, &QAction::triggered, this, execute);
     m_actions.append(a);
-    m_byName.insert(a->objectName(), a);
     return a;
 }
 
 QAction *TreeActions::action(const QString &name) const
 {
-    return m_byName.value(name);
+    const QByteArray latin = name.toLatin1();
+    const commands::CommandDef *def = commands::findCommand(commands::Pane::Tree, latin);
+    if (!def)
+        def = commands::findCommand(commands::Pane::Main, latin);
+    QAction *a = def ? m_registry.action(def->command) : nullptr;
+    return m_actions.contains(a) ? a : nullptr;
+}
+
+QAction *TreeActions::action(Command command) const
+{
+    return m_registry.action(command);
 }
 
 QList<QAction *> TreeActions::allActions() const
@@ -122,20 +115,21 @@ void TreeActions::fillTreeMenu(QMenu *menu)
 {
     if (!menu)
         return;
-    menu->addAction(action(QStringLiteral("ActionChangeCaption")));
+    menu->addAction(action(Command::ChangeCaption));
     addImageMenu(menu);
     menu->addSeparator();
-    for (const char *name : {"ActionInsertNode", "ActionAddNode", "ActionAddChildNode"})
-        menu->addAction(action(QLatin1String(name)));
+    for (const Command c : {Command::InsertNode, Command::AddNode, Command::AddChildNode})
+        menu->addAction(action(c));
     menu->addSeparator();
-    for (const char *name : {"ActionMovePrev", "ActionMoveNext", "ActionMoveUp", "ActionMoveDown"})
-        menu->addAction(action(QLatin1String(name)));
+    for (const Command c :
+        {Command::MovePrev, Command::MoveNext, Command::MoveUp, Command::MoveDown})
+        menu->addAction(action(c));
     menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionDeteleNode")));
+    menu->addAction(action(Command::DeleteNode));
     menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionExpandAll")));
+    menu->addAction(action(Command::ExpandAll));
     menu->addSeparator();
-    menu->addAction(action(QStringLiteral("ActionSortNode")));
+    menu->addAction(action(Command::SortNode));
 }
 
 void TreeActions::fillImageMenu(QMenu *menu)
@@ -151,16 +145,14 @@ void TreeActions::fillContextMenu(QMenu *menu)
 
 void TreeActions::updateActions()
 {
-    const auto set = [this](const char *name, bool enabled) {
-        action(QLatin1String(name))->setEnabled(enabled);
-    };
-    set("ActionDeteleNode", tc::canDelete(m_model));
-    set("ActionMovePrev", tc::canMovePrev(m_model));
-    set("ActionMoveNext", tc::canMoveNext(m_model));
-    set("ActionMoveUp", tc::canMoveUp(m_model));
-    set("ActionMoveDown", tc::canMoveDown(m_model));
-    set("ActionExpandAll", tc::canExpandAll(m_model));
-    set("ActionSortNode", tc::canSort(m_model));
+    const auto set = [this](Command c, bool enabled) { action(c)->setEnabled(enabled); };
+    set(Command::DeleteNode, tc::canDelete(m_model));
+    set(Command::MovePrev, tc::canMovePrev(m_model));
+    set(Command::MoveNext, tc::canMoveNext(m_model));
+    set(Command::MoveUp, tc::canMoveUp(m_model));
+    set(Command::MoveDown, tc::canMoveDown(m_model));
+    set(Command::ExpandAll, tc::canExpandAll(m_model));
+    set(Command::SortNode, tc::canSort(m_model));
 
     const TreeNode *focused = m_model.focusedNode();
     const int image = focused ? focused->data().imageIndex : -2;

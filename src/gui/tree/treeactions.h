@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "core/commands/commandtable.h"
 #include "core/model/treecommands.h"
 
 class QAction;
@@ -18,6 +19,7 @@ class DocumentModel;
 
 namespace kelp::gui {
 
+class ActionRegistry;
 class TTreeForm;
 
 // The tree commands (insert, add, delete, the moves, expand, rename, sort, the sibling
@@ -29,12 +31,17 @@ class TreeActions : public QObject
     Q_OBJECT
 
 public:
-    TreeActions(TTreeForm &form, kelp::DocumentModel &model, QWidget *window);
+    // The actions are made in the registry given (the window's), or in one of the pane's
+    // own.
+    TreeActions(TTreeForm &form, kelp::DocumentModel &model, QWidget *window,
+        ActionRegistry *registry = nullptr);
 
     QAction *action(const QString &name) const;
+    QAction *action(kelp::commands::Command command) const;
     QList<QAction *> allActions() const;
     // The image command for an image index (-1 none, 0..7).
     QAction *imageAction(int imageIndex) const;
+    static kelp::commands::Command imageCommand(int imageIndex);
 
     // The "ツリー" menu entries, in menu order.
     void fillTreeMenu(QMenu *menu);
@@ -51,8 +58,7 @@ signals:
     void imageCommandShown(QAction *action);
 
 private:
-    QAction *make(const char *name, const QString &caption, const QString &shortHint,
-        const QString &longHint, void (TreeActions::*execute)());
+    QAction *make(kelp::commands::Command command, void (TreeActions::*execute)());
     void addImageMenu(QMenu *menu);
 
     void insertNodeExecute();
@@ -76,8 +82,8 @@ private:
     TTreeForm &m_form;
     kelp::DocumentModel &m_model;
     QWidget *m_window;
+    ActionRegistry &m_registry;
     QList<QAction *> m_actions;
-    QHash<QString, QAction *> m_byName;
     QActionGroup *m_imageGroup;
     QList<QAction *> m_imageActions; // index + 1
 };
