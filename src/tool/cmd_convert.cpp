@@ -1,27 +1,28 @@
 #include "core/kpa/kpawriter.h"
 #include "core/model/documentmodel.h"
+#include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 
 namespace kelptool {
 
-// kelptool convert [--as-text-on-failure] [--restore-tree] IN OUT
-int runConvert(const QStringList &args)
+void setupConvert(CommandLine &line)
+{
+    line.addOption({QStringLiteral("as-text-on-failure"),
+        QStringLiteral("Read a file that is not a document as one node holding its text.")});
+    line.addOption({QStringLiteral("restore-tree"),
+        QStringLiteral("Restore the expanded nodes and the focused node saved in the document.")});
+    line.addArgument(QStringLiteral("IN"), QStringLiteral("The file to read."));
+    line.addArgument(QStringLiteral("OUT"),
+        QStringLiteral("The document to write; compressed when it ends in .kpz."));
+}
+
+int runConvert(const CommandLine &line)
 {
     ToolPrompts prompts;
-    QStringList files;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--as-text-on-failure"))
-            prompts.readAsTextOnFailure = true;
-        else if (a == QLatin1String("--restore-tree"))
-            prompts.restoreTreeFlag = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usageError(QStringLiteral("unknown option: ") + a, "convert");
-        else
-            files.append(a);
-    }
-    if (files.size() != 2)
-        return usageError(QString(), "convert");
+    prompts.readAsTextOnFailure = line.isSet(QStringLiteral("as-text-on-failure"));
+    prompts.restoreTreeFlag = line.isSet(QStringLiteral("restore-tree"));
+    const QStringList files = line.arguments();
 
     kelp::DocumentModel model;
     if (const int rc = openDocument(model, files[0], prompts); rc != Success)

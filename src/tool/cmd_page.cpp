@@ -1,35 +1,33 @@
 #include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"
 #include "core/rtf/rtfwriter.h"
+#include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 
 #include <QTextDocument>
 
 #include <cstdio>
+#include <limits>
 
 namespace kelptool {
 
-// kelptool page [--rtf] DOC N: the page of the N-th node in document order (1-based),
-// as plain text or as our writer writes it after reading it.
-int runPage(const QStringList &args)
+void setupPage(CommandLine &line)
 {
-    bool rtf = false;
-    QStringList rest;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--rtf"))
-            rtf = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usageError(QStringLiteral("unknown option: ") + a, "page");
-        else
-            rest.append(a);
-    }
-    if (rest.size() != 2)
-        return usageError(QString(), "page");
-    bool ok = false;
-    const qint64 number = rest[1].toLongLong(&ok);
-    if (!ok || number < 1)
-        return usageError(QStringLiteral("N must be a node number from 1"), "page");
+    line.addOption({QStringLiteral("rtf"),
+        QStringLiteral("Print the page as RTF, the way our writer writes it after reading it.")});
+    line.addArgument(QStringLiteral("DOC"), QStringLiteral("The document to read."));
+    line.addArgument(
+        QStringLiteral("N"), QStringLiteral("The node: 1 for the first in document order."));
+}
+
+int runPage(const CommandLine &line)
+{
+    const QStringList rest = line.arguments();
+    const bool rtf = line.isSet(QStringLiteral("rtf"));
+    qint64 number = 0;
+    if (!parseNumber(rest[1], 1, std::numeric_limits<qint64>::max(), &number))
+        return line.usageError(QStringLiteral("N must be a node number from 1"));
 
     ToolPrompts prompts;
     kelp::DocumentModel model;

@@ -1,5 +1,6 @@
 #include "core/page/pagecontent.h"
 #include "core/rtf/rtfreader.h"
+#include "tool/commandline.h"
 #include "tool/commands.h"
 
 #include <QFile>
@@ -9,17 +10,21 @@
 
 namespace kelptool {
 
-// kelptool rtf2txt FILE: any RTF file to plain text through the page reader.
-int runRtf2Txt(const QStringList &args)
+void setupRtf2Txt(CommandLine &line)
 {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return usageError(QString(), "rtf2txt");
-    QFile file(args[0]);
+    line.addArgument(QStringLiteral("FILE"), QStringLiteral("The RTF file to read."));
+}
+
+// Any RTF file, not only our pages, goes through the page reader.
+int runRtf2Txt(const CommandLine &line)
+{
+    const QString path = line.arguments().constFirst();
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(args[0] + QStringLiteral(": ") + file.errorString());
+        return failure(path + QStringLiteral(": ") + file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return failure(args[0] + QStringLiteral(": ") + file.errorString());
+        return failure(path + QStringLiteral(": ") + file.errorString());
     // Other writers put a byte order mark or blank lines before the document.
     qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()
@@ -28,8 +33,7 @@ int runRtf2Txt(const QStringList &args)
         ++start;
     const QByteArrayView rtf = QByteArrayView(bytes).sliced(start);
     if (!rtf.startsWith("{\\rtf"))
-        return failure(
-            args[0] + QStringLiteral(": not an RTF file (it does not begin with {\\rtf)"));
+        return failure(path + QStringLiteral(": not an RTF file (it does not begin with {\\rtf)"));
     QTextDocument doc;
     kelp::richtext::readRtf(doc, rtf);
     printPlainText(kelp::richtext::plainText(doc));

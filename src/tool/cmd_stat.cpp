@@ -1,4 +1,5 @@
 #include "core/model/documentmodel.h"
+#include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 #include "tool/nodewalk.h"
@@ -7,16 +8,18 @@
 
 namespace kelptool {
 
-// kelptool stat DOC: node count, maximum depth, content bytes, time to read.
-int runStat(const QStringList &args)
+void setupStat(CommandLine &line)
 {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return usageError(QString(), "stat");
+    line.addArgument(QStringLiteral("DOC"), QStringLiteral("The document to read."));
+}
+
+int runStat(const CommandLine &line)
+{
     ToolPrompts prompts;
     kelp::DocumentModel model;
     QElapsedTimer timer;
     timer.start();
-    if (const int rc = openDocument(model, args[0], prompts); rc != Success)
+    if (const int rc = openDocument(model, line.arguments().constFirst(), prompts); rc != Success)
         return rc;
     const qint64 elapsed = timer.nsecsElapsed();
 

@@ -1,28 +1,27 @@
 #include "core/model/documentmodel.h"
+#include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 #include "tool/nodewalk.h"
 
 namespace kelptool {
 
-// kelptool tree [--restore-tree] DOC: one line per node in document order.
-int runTree(const QStringList &args)
+void setupTree(CommandLine &line)
+{
+    line.addOption({QStringLiteral("restore-tree"),
+        QStringLiteral("Restore the expanded nodes and the focused node saved in the document.")});
+    line.addArgument(QStringLiteral("DOC"), QStringLiteral("The document to read."));
+}
+
+// One line per node in document order: depth, icon, page lines, expanded, focused, caption.
+int runTree(const CommandLine &line)
 {
     ToolPrompts prompts;
-    QStringList files;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--restore-tree"))
-            prompts.restoreTreeFlag = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return usageError(QStringLiteral("unknown option: ") + a, "tree");
-        else
-            files.append(a);
-    }
-    if (files.size() != 1)
-        return usageError(QString(), "tree");
+    prompts.restoreTreeFlag = line.isSet(QStringLiteral("restore-tree"));
+    const QString path = line.arguments().constFirst();
 
     kelp::DocumentModel model;
-    if (const int rc = openDocument(model, files[0], prompts); rc != Success)
+    if (const int rc = openDocument(model, path, prompts); rc != Success)
         return rc;
     const kelp::TreeNode *focused = model.focusedNode();
     QString out;

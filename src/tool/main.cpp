@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstring>
 #include <memory>
 
 using namespace kelptool;
@@ -28,13 +27,9 @@ int main(int argc, char **argv)
 {
     // Only the commands that read pages need the GUI application; they run on the
     // offscreen platform, so kelptool never needs a display.
-    bool needsGui = false;
-    for (const Command &command : commands()) {
-        if (argc > 1 && std::strcmp(argv[1], command.name) == 0)
-            needsGui = command.needsGui;
-    }
+    const Command *command = argc > 1 ? findCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
     std::unique_ptr<QCoreApplication> app;
-    if (needsGui) {
+    if (command && command->needsGui) {
         g_defaultHandler = qInstallMessageHandler(filterMessages);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -42,13 +37,5 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QStringList args = app->arguments().mid(1);
-    if (args.isEmpty())
-        return usageError(QString());
-    const QString name = args.takeFirst();
-    for (const Command &command : commands()) {
-        if (name == QLatin1String(command.name))
-            return command.run(args);
-    }
-    return usageError(QStringLiteral("unknown command: ") + name);
+    return runTool(app->arguments().mid(1));
 }

@@ -43,6 +43,105 @@ TEST(Kelptool, UsageErrorsExitTwo)
     }
 }
 
+TEST(Kelptool, HelpVersionAndCommandLineErrors)
+{
+    const QString doc = kelptest::dataPath("abc.kpa");
+    struct Row
+    {
+        QStringList args;
+        int exitCode;
+        const char *out; // part of stdout, which must be empty when this is null
+        const char *err; // part of stderr, which must be empty when this is null
+    };
+    const QByteArray version = QByteArray("kelptool ") + KELP_VERSION + "\n";
+    const Row rows[] = {
+        {{"--help"}, 0, "usage: kelptool [--help] [--version] COMMAND", nullptr},
+        {{"-h"}, 0, "usage: kelptool [--help] [--version] COMMAND", nullptr},
+        {{"help"}, 0, "usage: kelptool [--help] [--version] COMMAND", nullptr},
+        {{"--version"}, 0, version.constData(), nullptr},
+        {{"-v"}, 0, version.constData(), nullptr},
+        {{"help", "convert"}, 0,
+            "usage: kelptool convert [--as-text-on-failure] [--restore-tree] IN OUT\n", nullptr},
+        {{"convert", "--help"}, 0,
+            "usage: kelptool convert [--as-text-on-failure] [--restore-tree] IN OUT\n", nullptr},
+        // Required options go without brackets, optional arguments with them.
+        {{"generate", "-h"}, 0,
+            "usage: kelptool generate --nodes N --page-bytes B [--depth D] [--seed S] OUT\n",
+            nullptr},
+        {{"help", "--help"}, 0, "usage: kelptool help [COMMAND]\n", nullptr},
+        // Options may follow the arguments: A comes out expanded and not focused.
+        {{"tree", doc, "--restore-tree"}, 0, "\t1\t0\tA\n", nullptr},
+        {{"nosuchcommand"}, 2, nullptr, "kelptool: unknown command: nosuchcommand\n"},
+        {{"help", "nosuchcommand"}, 2, nullptr, "kelptool: unknown command: nosuchcommand\n"},
+        {{"help", "convert", "tree"}, 2, nullptr, "kelptool: unexpected argument: tree\n"},
+        {{"--bogus", "convert"}, 2, nullptr, "kelptool: unknown option: --bogus\n"},
+        {{"convert", "--bogus", "a", "b"}, 2, nullptr, "kelptool: unknown option: --bogus\n"},
+        {{"convert", "-x", "a", "b"}, 2, nullptr, "kelptool: unknown option: -x\n"},
+        {{"convert", "--version", "a", "b"}, 2, nullptr, "kelptool: unknown option: --version\n"},
+        {{"page", "--rtf=yes", doc, "1"}, 2, nullptr, "usage: kelptool page [--rtf] DOC N\n"},
+        {{"convert", "a"}, 2, nullptr, "kelptool: missing argument: OUT\n"},
+        {{"convert", "a", "b", "c"}, 2, nullptr, "kelptool: unexpected argument: c\n"},
+        {{"generate", "--nodes", "1", "out.kpa"}, 2, nullptr,
+            "kelptool: missing option: --page-bytes B\n"},
+        {{"generate", "--page-bytes", "10", "out.kpa", "--nodes"}, 2, nullptr, "'--nodes'"},
+        {{"generate", "--nodes=-1", "--page-bytes", "10", "out.kpa"}, 2, nullptr,
+            "kelptool: --nodes needs a count"},
+        {{"generate", "--nodes", "1", "--page-bytes", "10", "--depth", "0", "out.kpa"}, 2, nullptr,
+            "kelptool: --depth needs a depth"},
+        {{"generate", "--nodes", "1", "--page-bytes", "10", "--seed", "1x", "out.kpa"}, 2, nullptr,
+            "kelptool: --seed needs a non-negative number"},
+    };
+    for (const Row &r : rows) {
+        const std::string what = r.args.join(' ').toStdString();
+        const ToolRun run = kelptool(r.args);
+        EXPECT_EQ(run.exitCode, r.exitCode) << what;
+        if (r.out)
+            EXPECT_TRUE(run.out.contains(r.out)) << what << ": " << run.out.toStdString();
+        else
+            EXPECT_TRUE(run.out.isEmpty()) << what << ": " << run.out.toStdString();
+        if (r.err) {
+            EXPECT_TRUE(run.err.startsWith("kelptool: ")) << what << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(r.err)) << what << ": " << run.err.toStdString();
+        } else {
+            EXPECT_TRUE(run.err.isEmpty()) << what << ": " << run.err.toStdString();
+        }
+    }
+}
+
+TEST(Kelptool, HelpListsEveryCommandAndEachExplainsItself)
+{
+    const ToolRun help = kelptool({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const QByteArrayList lines = help.out.split('\n');
+    const qsizetype start = lines.indexOf("Commands:");
+    ASSERT_GE(start, 0) << help.out.toStdString();
+    QStringList listed;
+    for (qsizetype i = start + 1; i < lines.size() && lines[i].startsWith("  "); ++i) {
+        const QStringList nameAndDescription
+            = QString::fromUtf8(lines[i]).simplified().split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(nameAndDescription.size(), 2) << lines[i].toStdString();
+        listed.append(nameAndDescription.first());
+    }
+    EXPECT_EQ(
+        listed, QStringList({"convert", "tree", "stat", "generate", "page", "rtf2txt", "help"}));
+
+    // Each command's help comes from its own parser, the same both ways of asking.
+    for (const QString &name : listed) {
+        const ToolRun own = kelptool({name, "--help"});
+        EXPECT_EQ(own.exitCode, 0) << name.toStdString();
+        EXPECT_TRUE(own.out.startsWith(QByteArray("usage: kelptool " + name.toUtf8())))
+            << own.out.toStdString();
+        EXPECT_TRUE(own.out.contains("\n  -h, --help ")) << own.out.toStdString();
+        EXPECT_TRUE(own.err.isEmpty()) << own.err.toStdString();
+        EXPECT_EQ(kelptool({"help", name}).out, own.out) << name.toStdString();
+    }
+    EXPECT_TRUE(kelptool({"page", "--help"}).out.contains("\n  --rtf "));
+    const ToolRun convert = kelptool({"convert", "--help"});
+    for (const char *piece :
+        {"\n  --as-text-on-failure ", "\n  --restore-tree ", "\n  IN ", "\n  OUT "})
+        EXPECT_TRUE(convert.out.contains(piece)) << piece;
+}
+
 TEST(Kelptool, ConvertFailuresAndFallback)
 {
     QTemporaryDir dir;
