@@ -4,8 +4,8 @@
 //   bench_gui_pageswitch DOCUMENT [ROUNDS]   (the document's first two nodes are used)
 
 #include "core/model/documentmodel.h"
-#include "core/session/documentsession.h"
 #include "core/page/pagecontent.h"
+#include "core/session/documentsession.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainform.h"

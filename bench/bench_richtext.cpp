@@ -6,9 +6,9 @@
 #include "core/model/documentmodel.h"
 #include "core/page/linklookup.h"
 #include "core/page/pagecontent.h"
+#include "core/page/textfind.h"
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtfwriter.h"
-#include "core/page/textfind.h"
 #include "tool/generator.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The tagged text reader on arbitrary bytes. Beyond not crashing, whatever it reads must
 // be written so that it reads back to the same file: the writer's output is a fixed point.
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpareader.h"
 #include "core/kpa/kpawriter.h"
+#include "core/model/documentmodel.h"
 
 #include <cstdlib>
 

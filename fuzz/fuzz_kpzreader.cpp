@@ -1,7 +1,7 @@
 // A compressed document on arbitrary bytes: inflate (bounded) and read the text.
 #include "core/kpa/compression.h"
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpareader.h"
+#include "core/model/documentmodel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,10 +1,10 @@
 // The hierarchical text import on arbitrary bytes. Whatever it builds must survive a save:
 // written and read back, the tree has the same shape and captions, and no page line
 // reads as markup.
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpareader.h"
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/textimport.h"
+#include "core/model/documentmodel.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #include "gui/mainform.h"
 
+#include "core/editor/caretpaneltext.h"
 #include "core/model/documentmodel.h"
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
-#include "core/editor/caretpaneltext.h"
 #include "core/settings/settingsview.h"
 #include "gui/bottompanel.h"
 #include "gui/editcommandrouting.h"

@@ -1,7 +1,7 @@
 #include "gui/mainprompts.h"
 
-#include "core/session/dialogfilters.h"
 #include "core/kpa/documentmessages.h"
+#include "core/session/dialogfilters.h"
 #include "core/settings/settingsview.h"
 #include "gui/prompter.h"
 

@@ -1,5 +1,5 @@
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpawriter.h"
+#include "core/model/documentmodel.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
 

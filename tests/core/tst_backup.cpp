@@ -1,8 +1,8 @@
 #include "testutil.h"
 
-#include "core/session/backup.h"
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpawriter.h"
+#include "core/model/documentmodel.h"
+#include "core/session/backup.h"
 
 #include <QDir>
 

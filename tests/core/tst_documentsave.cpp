@@ -2,10 +2,10 @@
 #include "testutil.h"
 
 #include "core/model/documentmodel.h"
+#include "core/page/pageeditor.h"
 #include "core/session/documentprompts.h"
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
-#include "core/page/pageeditor.h"
 
 #include <QDir>
 

@@ -5,12 +5,12 @@
 #include "byteseditor.h"
 #include "testutil.h"
 
+#include "core/kpa/kpawriter.h"
 #include "core/model/documentmodel.h"
+#include "core/page/pageeditor.h"
 #include "core/session/documentprompts.h"
 #include "core/session/documentsession.h"
-#include "core/kpa/kpawriter.h"
 #include "core/session/pagebinding.h"
-#include "core/page/pageeditor.h"
 
 #include <deque>
 

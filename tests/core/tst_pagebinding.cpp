@@ -1,13 +1,13 @@
 #include "testutil.h"
 
 #include "core/model/documentmodel.h"
-#include "core/session/documentprompts.h"
-#include "core/session/documentsession.h"
-#include "core/session/pagebinding.h"
 #include "core/page/pagecontent.h"
 #include "core/page/paragraphattributes.h"
 #include "core/page/textattributes.h"
 #include "core/page/textpageeditor.h"
+#include "core/session/documentprompts.h"
+#include "core/session/documentsession.h"
+#include "core/session/pagebinding.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

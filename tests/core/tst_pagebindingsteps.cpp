@@ -5,8 +5,8 @@
 #include "testutil.h"
 
 #include "core/model/documentmodel.h"
-#include "core/session/pagebinding.h"
 #include "core/page/pageeditor.h"
+#include "core/session/pagebinding.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
 #include "testutil.h"
 
 #include "core/page/embeddedobject.h"
-#include "core/rtf/richtextformat.h"
 #include "core/page/textattributes.h"
+#include "core/rtf/richtextformat.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

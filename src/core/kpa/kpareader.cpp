@@ -3,9 +3,9 @@
 #include "core/kpa/commatext.h"
 #include "core/kpa/compression.h"
 #include "core/kpa/documentmessages.h"
-#include "core/model/documentmodel.h"
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/linesplit.h"
+#include "core/model/documentmodel.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "core/kpa/kpawriter.h"
 
 #include "core/kpa/compression.h"
-#include "core/model/documentmodel.h"
 #include "core/kpa/markupline.h"
+#include "core/model/documentmodel.h"
 
 #include <QBuffer>
 #include <QSaveFile>

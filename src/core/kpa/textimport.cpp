@@ -1,7 +1,7 @@
 #include "core/kpa/textimport.h"
 
-#include "core/model/documentmodel.h"
 #include "core/kpa/linesplit.h"
+#include "core/model/documentmodel.h"
 
 namespace kelp {
 namespace {

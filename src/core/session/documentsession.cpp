@@ -1,11 +1,11 @@
 #include "core/session/documentsession.h"
 
-#include "core/session/backup.h"
-#include "core/model/documentmodel.h"
-#include "core/session/fileloader.h"
 #include "core/kpa/kpawriter.h"
-#include "core/session/pagebinding.h"
+#include "core/model/documentmodel.h"
 #include "core/page/pageeditor.h"
+#include "core/session/backup.h"
+#include "core/session/fileloader.h"
+#include "core/session/pagebinding.h"
 #include "core/settings/settingsview.h"
 #include "core/system/programfolder.h"
 

@@ -1,9 +1,9 @@
 #include "core/session/fileloader.h"
 
-#include "core/session/documentprompts.h"
 #include "core/kpa/kpareader.h"
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/textimport.h"
+#include "core/session/documentprompts.h"
 
 #include <QFileInfo>
 

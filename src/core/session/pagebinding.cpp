@@ -1,7 +1,7 @@
 #include "core/session/pagebinding.h"
 
-#include "core/model/documentmodel.h"
 #include "core/kpa/linesplit.h"
+#include "core/model/documentmodel.h"
 #include "core/page/pageeditor.h"
 
 namespace kelp {

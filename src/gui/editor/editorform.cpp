@@ -1,10 +1,10 @@
 #include "gui/editor/editorform.h"
 
 #include "core/editor/caretpaneltext.h"
-#include "core/settings/colorref.h"
 #include "core/editor/rulerunits.h"
 #include "core/page/paragraphattributes.h"
 #include "core/settings/appliedsettings.h"
+#include "core/settings/colorref.h"
 #include "gui/editor/editorruler.h"
 #include "gui/editor/kelprichedit.h"
 

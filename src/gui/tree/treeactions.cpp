@@ -1,8 +1,8 @@
 #include "gui/tree/treeactions.h"
 
 #include "core/model/documentmodel.h"
-#include "core/settings/settingsview.h"
 #include "core/model/treecommands.h"
+#include "core/settings/settingsview.h"
 #include "gui/prompter.h"
 #include "gui/tree/nodeimages.h"
 #include "gui/tree/sortdlg.h"
