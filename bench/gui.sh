@@ -8,7 +8,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-3}
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-rm -f "$root"/build/src/*/*_autogen/timestamp "$root"/build/bench/*_autogen/timestamp
 cmake --build "$root/build" --target kelpwood kelptool bench_gui_pageswitch >/dev/null
 tool="$root/build/src/tool/kelptool"
 out="$root/bench/out"

@@ -24,7 +24,4 @@ case "$flavour" in
 esac
 
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
-# AUTOMOC does not notice headers that a merge adds to a globbed folder; without its
-# timestamp it looks again (cheap: only changed headers are run through moc).
-rm -f "$dir"/src/*/*_autogen/timestamp "$dir"/tests/*/*_autogen/timestamp
 cmake --build "$dir" -j "$jobs"

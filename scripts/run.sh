@@ -18,7 +18,5 @@ fi
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-# As in build.sh: moc looks again for Q_OBJECT headers a merge may have added.
-rm -f "$root"/build/src/*/*_autogen/timestamp
 cmake --build "$root/build" --target kelpwood
 exec "$root/build/src/app/kelpwood" "$@"

@@ -16,6 +16,9 @@ fi
 if [[ "${KELP_BENCH_DEPS:-0}" == 1 ]]; then
   packages+=(time unrtf pandoc gzip)
 fi
+if [[ "${KELP_FORMAT_DEPS:-0}" == 1 ]]; then
+  packages+=(clang-format)
+fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth)
 fi

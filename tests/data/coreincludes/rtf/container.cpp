@@ -1,0 +1,2 @@
+#include "core/model/documentmodel.h"
+#include "core/system/cp932.h"

@@ -1,0 +1,2 @@
+#include "../system/cp932.h"
+#include "gui/mainform.h"
