@@ -12,10 +12,10 @@ using commands::Command;
 MainActions::MainActions(QWidget *window, ActionRegistry &registry)
     : QObject(window), m_registry(registry)
 {
-    for (const Command c :
-        {Command::New, Command::Open, Command::Save, Command::SaveAs, Command::Exit, Command::Copy,
-            Command::Cut, Command::Paste, Command::FormatPaste, Command::SelectAll,
-            Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar}) {
+    for (const Command c : {Command::New, Command::Open, Command::Save, Command::SaveAs,
+             Command::Exit, Command::Copy, Command::Cut, Command::Paste, Command::FormatPaste,
+             Command::SelectAll, Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar,
+             Command::KeySetting}) {
         QAction *a = registry.add(c);
         window->addAction(a);
         m_ordered.append(a);

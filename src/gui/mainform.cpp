@@ -1,5 +1,6 @@
 #include "gui/mainform.h"
 
+#include "core/commands/shortcuttext.h"
 #include "core/editor/caretpaneltext.h"
 #include "core/model/documentmodel.h"
 #include "core/session/documentsession.h"
@@ -18,6 +19,7 @@
 #include "gui/newcopylauncher.h"
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
+#include "gui/settings/keybinddlg.h"
 #include "gui/titlepanel.h"
 #include "gui/tree/treeactions.h"
 #include "gui/tree/treeform.h"
@@ -189,11 +191,16 @@ void TMainForm::buildMenus()
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
 
+    QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
+    tools->setObjectName(QStringLiteral("MenuTool"));
+    tools->addAction(action(Command::KeySetting));
+
     connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
     connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
     connect(action(Command::Save), &QAction::triggered, this, &TMainForm::save);
     connect(action(Command::SaveAs), &QAction::triggered, this, &TMainForm::saveAs);
     connect(action(Command::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(action(Command::KeySetting), &QAction::triggered, this, &TMainForm::keySetting);
     connect(action(Command::ShowTitleBar), &QAction::triggered, m_titlePanel, &QWidget::setVisible);
     connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
@@ -315,6 +322,36 @@ void TMainForm::idlePass()
     m_inIdlePass = false;
 }
 
+QString TMainForm::currentKeyText(Command command) const
+{
+    if (m_registry->action(command))
+        return commands::shortcutText(commands::fromKeySequence(m_registry->assignedKey(command)));
+    // A command not built yet has only what the file holds for it.
+    const commands::CommandDef &def = commands::commandDef(command);
+    return SettingsView().readShortcut(def.name, commands::defaultKey(command));
+}
+
+void TMainForm::applyKeyBind()
+{
+    const SettingsView view;
+    for (const Command command : commands::keyBindApplyOrder()) {
+        if (!m_registry->action(command))
+            continue;
+        // A missing key leaves the command as it is; an empty or unreadable one takes
+        // its key away.
+        const QString text = view.readShortcut(commands::commandDef(command).name,
+            commands::shortcutText(commands::fromKeySequence(m_registry->assignedKey(command))));
+        m_registry->assignKey(command, commands::toKeySequence(commands::parseShortcutText(text)));
+    }
+}
+
+void TMainForm::keySetting()
+{
+    TKeyBindDlg dialog([this](Command c) { return currentKeyText(c); }, m_registry, this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyKeyBind();
+}
+
 void TMainForm::raiseFromAnotherCopy()
 {
     if (isMinimized())
@@ -352,6 +389,7 @@ void TMainForm::startUp()
     m_statusBar->setVisible(view.readBool(Key::Form_StatusBar));
 
     m_session->loadRecentFiles();
+    applyKeyBind();
 
     // Until the pane layout is kept in its file, the tree takes 30 % of the width.
     resizeDocks({m_treeForm}, {width() * 3 / 10}, Qt::Horizontal);

@@ -88,6 +88,12 @@ public:
     void openInNewCopy(const QString &path);
     void save();
     void saveAs();
+    // Reads section KeyBind afresh and gives the commands their keys.
+    void applyKeyBind();
+    // The key assignment dialog; after OK the keys are applied again.
+    void keySetting();
+    // The text of the key a command carries now.
+    QString currentKeyText(kelp::commands::Command command) const;
 
 signals:
     // The start sequence has run and the start document is shown.
