@@ -3,6 +3,7 @@
 
 #include "core/kpa/nodestream.h"
 #include "core/model/documentmodel.h"
+#include "core/system/cp932.h"
 
 #include <QtEndian>
 
@@ -288,6 +289,20 @@ TEST(NodeStream, HostileStreams)
         EXPECT_EQ(model.nodeCount(), c.nodes) << c.name;
         EXPECT_EQ(r.nodesAdded, c.nodes) << c.name;
     }
+}
+
+// CP932 holds some characters twice (NEC and IBM rows); a caption chunk that only
+// repeats the block's caption must not swap its bytes for the other pair.
+TEST(NodeStream, CaptionChunkKeepsTheBlocksBytes)
+{
+    const QByteArray nec("\xED\x40");
+    const QString text = kelp::cp932::toUnicode(nec);
+    ASSERT_NE(kelp::cp932::fromUnicode(text), nec); // the duplicate the test is about
+    const QByteArray stream = nodeChunk(block(nec, 0, 0, -1, ""), text, 1);
+    DocumentModel model;
+    ASSERT_TRUE(ns::read(model, stream, nullptr, AttachMode::AddChildLast).ok);
+    EXPECT_EQ(model.firstNode()->data().caption.toHex(), nec.toHex());
+    EXPECT_EQ(ns::write(model, {model.firstNode()}).toHex(), stream.toHex());
 }
 
 // A node chunk inside a user chunk is the block's bytes, never a node of the tree.

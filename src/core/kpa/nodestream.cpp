@@ -110,6 +110,16 @@ bool readNodeBlock(QByteArrayView block, TNodeData &d)
     return true;
 }
 
+qsizetype captionLineEnd(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n' || c == 0)
+            return i;
+    }
+    return text.size();
+}
+
 class Reader
 {
 public:
@@ -209,8 +219,11 @@ private:
             QString caption(body.size() / 2, Qt::Uninitialized);
             for (qsizetype i = 0; i < caption.size(); ++i)
                 caption[i] = QChar(qFromLittleEndian<quint16>(body.data() + 2 * i));
-            // A caption that the document file cannot hold keeps the block's bytes.
-            m_model.setCaption(f.node, caption);
+            // The block's bytes stay when they already read as this text: encoding the
+            // text again could pick other bytes for the same character (CP932 has
+            // duplicates), and a caption the document file cannot hold is refused.
+            if (m_model.caption(f.node) != QStringView(caption).left(captionLineEnd(caption)))
+                m_model.setCaption(f.node, caption);
             break;
         }
         default:
