@@ -148,6 +148,26 @@ TEST_F(TreeTransferTest, DropsWithinTheTree)
     }
 }
 
+TEST_F(TreeTransferTest, ACollapsedNodeOpensWhileTheDragRestsOnIt)
+{
+    TMainForm &form = formWith({"A", "B"});
+    TreeNode *b = top(form, 1);
+    form.model().addChild(b);
+    form.model().setExpanded(b, false);
+    QTreeView *view = form.treeForm()->treeView();
+    const QPoint at = view->visualRect(form.model().indexFromNode(b)).center();
+    std::unique_ptr<QMimeData> data(form.transferActions()->transfer().mimeData({top(form, 0)}));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    EXPECT_FALSE(b->isExpanded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->isExpanded(); }, 3000));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->viewport(), &leave);
+}
+
 // Node data from another copy of the program is built anew, even without Ctrl; a drop
 // below the last row has no place and inserts nothing.
 TEST_F(TreeTransferTest, DropsFromElsewhere)

@@ -45,7 +45,15 @@ TreeView::TreeView(DocumentModel &model, QWidget *parent) : QTreeView(parent), m
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(DragDrop);
-    setAutoExpandDelay(DragExpandDelayMs);
+    // Qt's own opening on a rest reads the pointer from the platform; ours follows the
+    // drag's own position, so it also works for drags that come from another program.
+    setAutoExpandDelay(-1);
+    m_dragExpand.setSingleShot(true);
+    m_dragExpand.setInterval(DragExpandDelayMs);
+    connect(&m_dragExpand, &QTimer::timeout, this, [this] {
+        if (TreeNode *node = m_model.nodeFromIndex(m_dragHover); node && node->hasChildren())
+            m_model.setExpanded(node, true);
+    });
 
     m_clickEdit.setSingleShot(true);
     m_clickEdit.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
@@ -323,8 +331,10 @@ void TreeView::startDrag(Qt::DropActions supportedActions)
 
 void TreeView::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Any drag is welcome; what it brings is sorted out at the drop.
+    // Any drag is welcome; what it brings is sorted out at the drop. The dragging state
+    // lets a collapsed node open while the mouse rests on it.
     QTreeView::dragEnterEvent(event);
+    setState(DraggingState);
     event->acceptProposedAction();
 }
 
@@ -332,6 +342,11 @@ void TreeView::dragMoveEvent(QDragMoveEvent *event)
 {
     // The base class draws the indicator and opens collapsed nodes after a rest.
     QTreeView::dragMoveEvent(event);
+    const QModelIndex hover = indexAt(event->position().toPoint());
+    if (hover != m_dragHover) {
+        m_dragHover = hover;
+        m_dragExpand.start();
+    }
     if (event->source() == this) {
         event->setDropAction(
             (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
@@ -341,8 +356,17 @@ void TreeView::dragMoveEvent(QDragMoveEvent *event)
     }
 }
 
+void TreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dragExpand.stop();
+    m_dragHover = QPersistentModelIndex();
+    QTreeView::dragLeaveEvent(event);
+}
+
 void TreeView::dropEvent(QDropEvent *event)
 {
+    m_dragExpand.stop();
+    m_dragHover = QPersistentModelIndex();
     stopAutoScroll();
     setState(NoState);
     viewport()->update();

@@ -71,6 +71,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -86,6 +87,8 @@ private:
     bool m_syncing = false;
     kelp::NodeTransfer *m_transfer = nullptr;
     FileDropHandler m_fileDrop;
+    QTimer m_dragExpand;
+    QPersistentModelIndex m_dragHover;
 };
 
 } // namespace kelp::gui
