@@ -269,13 +269,16 @@ QByteArray nodeBlock(const TNodeData &data)
 QList<TreeNode *> outermost(const QList<TreeNode *> &nodes)
 {
     const QSet<const TreeNode *> listed(nodes.cbegin(), nodes.cend());
+    QSet<const TreeNode *> taken;
     QList<TreeNode *> result;
     for (TreeNode *n : nodes) {
         bool covered = false;
         for (const TreeNode *p = n->parent(); p && !covered; p = p->parent())
             covered = listed.contains(p);
-        if (!covered && !result.contains(n))
+        if (!covered && !taken.contains(n)) {
+            taken.insert(n);
             result.append(n);
+        }
     }
     return result;
 }
