@@ -16,9 +16,15 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTextStream>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
+
+#ifdef KELP_PEER_XCB
+#include <QElapsedTimer>
+#include <xcb/xcb.h>
+#endif
 
 using namespace kelp;
 
@@ -42,6 +48,29 @@ QString dump(const DocumentModel &model)
     return out.join(QLatin1Char(' '));
 }
 
+// X grants the clipboard only to a claim newer than the current owner's, and Qt stamps
+// its claim with the time of the last event it saw. In the program that is the key
+// press of the copy; a peer driven over stdin has seen no input, so it fetches a fresh
+// server time first: an empty property change on its window comes back with one.
+void refreshServerTime(QWindow &window)
+{
+#ifdef KELP_PEER_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t *c = x11->connection();
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(window.winId()), XCB_ATOM_WM_NAME,
+        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c);
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -49,6 +78,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     DocumentModel model;
     NodeTransfer transfer(model);
+    QWindow stamp;
+    stamp.create();
     QTextStream out(stdout);
     QByteArray pending;
 
@@ -66,6 +97,7 @@ int main(int argc, char **argv)
         } else if ((cmd == QLatin1String("copy") || cmd == QLatin1String("cut"))
             && words.size() == 2) {
             model.selectOnly(find(model, words[1]));
+            refreshServerTime(stamp);
             const bool ok = cmd == QLatin1String("copy") ? transfer.copy() : transfer.cut();
             answer(ok ? QStringLiteral("OK") : QStringLiteral("ERR nothing selected"));
         } else if (cmd == QLatin1String("focus") && words.size() == 2) {
