@@ -20,7 +20,7 @@ if [[ "${KELP_FORMAT_DEPS:-0}" == 1 ]]; then
   packages+=(clang-format)
 fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth libxcb1-dev)
 fi
 
 missing=()

@@ -21,6 +21,7 @@
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
 #include "gui/titlepanel.h"
+#include "gui/tree/transferactions.h"
 #include "gui/tree/treeactions.h"
 #include "gui/tree/treeform.h"
 
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -75,6 +77,15 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_session = new DocumentSession(
         *m_model, *m_editorForm->editor(), *m_binding, *m_prompts, *m_prompts, this);
     m_registry = new ActionRegistry(this);
+    // Before the tree commands, whose menus take in the transfer's entries.
+    m_transferActions = new TransferActions(
+        *m_treeForm, *m_model, *m_binding, *m_editorForm->editor(), *m_prompts,
+        [this] {
+            const QString current = m_session->currentPath();
+            return m_prompts->chooseOpenPaths(
+                current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
+        },
+        this, *m_registry);
     m_treeActions = new TreeActions(*m_treeForm, *m_model, this, m_registry);
     m_editorActions = new EditorActions(*m_editorForm, this, m_registry);
     m_mainActions = new MainActions(this, *m_registry);
@@ -82,6 +93,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildLayout();
     m_editRouting = new EditCommandRouting(
         *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
+    // The general copy, cut and paste act on the tree from its context menu too, and the
+    // outline copy is at hand there.
+    QMenu *context = m_treeForm->contextMenu();
+    context->addSeparator();
+    for (const Command c : {Command::Copy, Command::Cut, Command::Paste})
+        context->addAction(action(c));
+    context->addAction(action(Command::NodeCopy));
     buildMenus();
     connectDocument();
     setWindowTitle(m_session->windowTitle());
@@ -314,6 +332,7 @@ void TMainForm::idlePass()
     action(Command::ShowRuler)->setChecked(m_editorForm->isRulerVisible());
     action(Command::ShowStatusBar)->setChecked(!m_statusBar->isHidden());
     m_treeActions->updateActions();
+    m_transferActions->updateActions();
     m_editorActions->updateActions();
     m_editRouting->updateActions();
     const TreeNode *focused = m_model->focusedNode();

@@ -23,6 +23,7 @@ namespace kelp::gui {
 class ActionRegistry;
 class TTreeForm;
 class TEditorForm;
+class TransferActions;
 class TreeActions;
 class EditorActions;
 class BottomPanel;
@@ -52,6 +53,7 @@ public:
     TTreeForm *treeForm() const { return m_treeForm; }
     TEditorForm *editorForm() const { return m_editorForm; }
     TreeActions *treeActions() const { return m_treeActions; }
+    TransferActions *transferActions() const { return m_transferActions; }
     EditorActions *editorActions() const { return m_editorActions; }
     MainActions *mainActions() const { return m_mainActions; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
@@ -126,6 +128,7 @@ private:
     kelp::DocumentSession *m_session = nullptr;
     ActionRegistry *m_registry = nullptr;
     TreeActions *m_treeActions = nullptr;
+    TransferActions *m_transferActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
     EditCommandRouting *m_editRouting = nullptr;

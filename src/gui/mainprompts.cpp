@@ -41,6 +41,13 @@ QString MainPrompts::chooseOpenPath(const QString &folder)
         toNameFilters(openDocumentFilter()).join(QStringLiteral(";;")));
 }
 
+QStringList MainPrompts::chooseOpenPaths(const QString &folder)
+{
+    const PointerWhileAsking pointer;
+    return Prompter::instance().openFileNames(m_window, QString(), folder,
+        toNameFilters(openDocumentFilter()).join(QStringLiteral(";;")));
+}
+
 SessionPrompts::Answer MainPrompts::askSaveChanges()
 {
     const PointerWhileAsking pointer;

@@ -22,6 +22,8 @@ public:
 
     // The open dialog over the document filters; empty when cancelled.
     QString chooseOpenPath(const QString &folder);
+    // The same dialog with multiple selection (add from file).
+    QStringList chooseOpenPaths(const QString &folder);
 
     Answer askSaveChanges() override;
     QString chooseSavePath(const SaveProposal &proposal) override;

@@ -97,6 +97,13 @@ public:
             parent, caption, dir, filter, nullptr, QFileDialog::HideNameFilterDetails);
     }
 
+    QStringList openFileNames(
+        QWidget *parent, const QString &caption, const QString &dir, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileNames(
+            parent, caption, dir, filter, nullptr, QFileDialog::HideNameFilterDetails);
+    }
+
     QString saveFileName(QWidget *parent, const QString &caption, const QString &proposal,
         const QString &filter) override
     {
@@ -133,6 +140,13 @@ MessageBoxPrompter s_messageBoxes;
 Prompter *s_current = &s_messageBoxes;
 
 } // namespace
+
+QStringList Prompter::openFileNames(
+    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    const QString one = openFileName(parent, caption, dir, filter);
+    return one.isEmpty() ? QStringList() : QStringList {one};
+}
 
 QString Prompter::saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
     const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix)

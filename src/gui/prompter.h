@@ -26,6 +26,10 @@ public:
     virtual QString openFileName(
         QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
         = 0;
+    // The open dialog with multiple selection: the files in the order the dialog gives
+    // them, empty when cancelled. The base version offers one file through openFileName.
+    virtual QStringList openFileNames(
+        QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
     virtual QString saveFileName(
         QWidget *parent, const QString &caption, const QString &proposal, const QString &filter)
         = 0;

@@ -75,6 +75,17 @@ public:
     {
         return take(openPaths, "open");
     }
+    std::deque<QStringList> openPathLists; // for open dialogs with multiple selection
+    QStringList openFileNames(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        if (openPathLists.empty()) {
+            ADD_FAILURE() << "unexpected multiple open dialog";
+            return {};
+        }
+        QStringList paths = openPathLists.front();
+        openPathLists.pop_front();
+        return paths;
+    }
     QString saveFileName(
         QWidget *, const QString &, const QString &proposal, const QString &) override
     {

@@ -165,9 +165,8 @@ TEST_F(MainFormTest, EditCommandsActOnTheControlWithTheFocus)
     title->setFocus();
     title->selectAll();
     const Row rows[] = {
-        {"title box", title, true, true, false, false},
-        {"page", &page, false, true, true, true},
-        {"tree", tree, false, false, true, false},
+        {"title box", title, true, true, false, false}, {"page", &page, false, true, true, true},
+        {"tree", tree, true, false, true, false}, // a node is selected; no copy pending
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.where);

@@ -4,6 +4,7 @@
 #include "core/system/cp932.h"
 
 #include <QFont>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -130,6 +131,16 @@ Qt::ItemFlags DocumentModel::flags(const QModelIndex &index) const
         return Qt::ItemIsDropEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
         | Qt::ItemIsDropEnabled;
+}
+
+QStringList DocumentModel::mimeTypes() const
+{
+    return {QStringLiteral("Virtual Tree Data"), QStringLiteral("text/uri-list")};
+}
+
+Qt::DropActions DocumentModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
 }
 
 TreeNode *DocumentModel::nodeFromIndex(const QModelIndex &index) const

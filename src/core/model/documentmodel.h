@@ -41,6 +41,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // What a view may take in a drop: the tree's node data and dropped files. The view
+    // reads them itself; the model only tells it which drags to show a place for.
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
 
     TreeNode *nodeFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromNode(const TreeNode *node) const;

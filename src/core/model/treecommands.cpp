@@ -2,6 +2,8 @@
 
 #include "core/model/documentmodel.h"
 
+#include <QStringList>
+
 namespace kelp::treecommands {
 
 TreeNode *newNode(DocumentModel &model, NewNodePlace place)
@@ -208,6 +210,20 @@ bool setImage(DocumentModel &model, int imageIndex)
         return false;
     model.setImageIndex(f, imageIndex);
     return true;
+}
+
+QString outline(const DocumentModel &model)
+{
+    QString text;
+    QStringList numbers; // the number of the node at each depth on the way down
+    for (const TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
+        const int depth = n->depth();
+        numbers.resize(depth);
+        const QString own = QString::number(n->index() + 1);
+        numbers[depth - 1] = depth == 1 ? own : numbers[depth - 2] + QLatin1Char('-') + own;
+        text += numbers[depth - 1] + QLatin1Char(',') + model.caption(n) + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 } // namespace kelp::treecommands

@@ -49,6 +49,11 @@ bool canSortSiblings(const DocumentModel &model);
 bool canSort(const DocumentModel &model);
 bool sort(DocumentModel &model, bool siblings, bool descending, bool recursive);
 
+// The outline of the whole tree for the clipboard: one line per node in document order,
+// "1,Doc", "1-1,Part" (the node's 1-based place among its siblings after its parent's
+// number), the caption as it is, every line ended by CR LF.
+QString outline(const DocumentModel &model);
+
 // Sets the focused node's user image (-1 none, 0..7); false when it already had it.
 bool setImage(DocumentModel &model, int imageIndex);
 

@@ -52,6 +52,11 @@ void NodeDelegate::paint(
         wash.setAlpha(40);
         painter->fillRect(opt.rect, wash);
     }
+    if (m_cutMarked && m_cutMarked(m_model.nodeFromIndex(index))) {
+        const QColor grey = opt.palette.color(QPalette::Disabled, QPalette::Text);
+        opt.palette.setColor(QPalette::Text, grey);
+        opt.palette.setColor(QPalette::HighlightedText, grey);
+    }
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

@@ -2,9 +2,12 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace kelp {
 class DocumentModel;
-}
+class TreeNode;
+} // namespace kelp
 
 namespace kelp::gui {
 
@@ -24,6 +27,12 @@ public:
     // Whether the caption of index, laid out in option, is cut short.
     bool captionCut(
         const QStyleOptionViewItem &option, const QModelIndex &index, const QWidget *widget) const;
+
+    // Nodes of a pending cut are drawn greyed; the test comes from the node transfer.
+    void setCutMarked(std::function<bool(const kelp::TreeNode *)> test)
+    {
+        m_cutMarked = std::move(test);
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
@@ -47,6 +56,7 @@ protected:
 
 private:
     kelp::DocumentModel &m_model;
+    std::function<bool(const kelp::TreeNode *)> m_cutMarked;
 };
 
 } // namespace kelp::gui

@@ -120,6 +120,9 @@ void TreeActions::fillTreeMenu(QMenu *menu)
     menu->addSeparator();
     for (const Command c : {Command::InsertNode, Command::AddNode, Command::AddChildNode})
         menu->addAction(action(c));
+    // The commands of the window's node transfer join in where it has made them.
+    if (QAction *fromFile = action(Command::AddFromFile))
+        menu->addAction(fromFile);
     menu->addSeparator();
     for (const Command c :
         {Command::MovePrev, Command::MoveNext, Command::MoveUp, Command::MoveDown})
@@ -127,6 +130,13 @@ void TreeActions::fillTreeMenu(QMenu *menu)
     menu->addSeparator();
     menu->addAction(action(Command::DeleteNode));
     menu->addSeparator();
+    QAction *merge = action(Command::TreeMergeNode);
+    QAction *split = action(Command::TreeSplitNode);
+    if (merge && split) {
+        menu->addAction(merge);
+        menu->addAction(split);
+        menu->addSeparator();
+    }
     menu->addAction(action(Command::ExpandAll));
     menu->addSeparator();
     menu->addAction(action(Command::SortNode));

@@ -1,14 +1,21 @@
 #include "gui/tree/treeview.h"
 
+#include "core/kpa/nodestream.h"
+#include "core/kpa/nodetransfer.h"
 #include "core/model/documentmodel.h"
 #include "core/model/siblingselectionmodel.h"
+#include "gui/prompter.h"
 #include "gui/tree/nodedelegate.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 
 namespace kelp::gui {
 
@@ -33,6 +40,20 @@ TreeView::TreeView(DocumentModel &model, QWidget *parent) : QTreeView(parent), m
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setAnimated(false);
+    // Drops are handled here in full (see dropEvent); Qt's own model drop is not used.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(DragDrop);
+    // Qt's own opening on a rest reads the pointer from the platform; ours follows the
+    // drag's own position, so it also works for drags that come from another program.
+    setAutoExpandDelay(-1);
+    m_dragExpand.setSingleShot(true);
+    m_dragExpand.setInterval(DragExpandDelayMs);
+    connect(&m_dragExpand, &QTimer::timeout, this, [this] {
+        if (TreeNode *node = m_model.nodeFromIndex(m_dragHover); node && node->hasChildren())
+            m_model.setExpanded(node, true);
+    });
 
     m_clickEdit.setSingleShot(true);
     m_clickEdit.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
@@ -275,6 +296,118 @@ void TreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIn
             painter->drawLine(x, midY - 2, x, midY + 2);
     }
     painter->restore();
+}
+
+// --- drag and drop -------------------------------------------------------------------
+
+std::pair<TreeNode *, AttachMode> TreeView::dropTarget(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    TreeNode *node = m_model.nodeFromIndex(index);
+    if (!node)
+        return {nullptr, AttachMode::NoPosition};
+    const QRect rect = visualRect(index);
+    const int margin = std::max(2, rect.height() / 4);
+    if (pos.y() < rect.top() + margin)
+        return {node, AttachMode::InsertBefore};
+    if (pos.y() > rect.bottom() - margin)
+        return {node, AttachMode::InsertAfter};
+    return {node, AttachMode::AddChildLast};
+}
+
+void TreeView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_transfer)
+        return;
+    const QList<TreeNode *> nodes = m_model.selectedNodes();
+    if (nodes.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(m_transfer->mimeData(nodes));
+    // A move into another copy of the program leaves the nodes here as well: nothing is
+    // lost when the other side fails to take them.
+    drag->exec(supportedActions & (Qt::CopyAction | Qt::MoveAction), Qt::MoveAction);
+}
+
+void TreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Any drag is welcome; what it brings is sorted out at the drop. The dragging state
+    // lets a collapsed node open while the mouse rests on it.
+    QTreeView::dragEnterEvent(event);
+    setState(DraggingState);
+    event->acceptProposedAction();
+}
+
+void TreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // The base class draws the indicator and opens collapsed nodes after a rest.
+    QTreeView::dragMoveEvent(event);
+    const QModelIndex hover = indexAt(event->position().toPoint());
+    if (hover != m_dragHover) {
+        m_dragHover = hover;
+        m_dragExpand.start();
+    }
+    if (event->source() == this) {
+        event->setDropAction(
+            (event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+void TreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dragExpand.stop();
+    m_dragHover = QPersistentModelIndex();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void TreeView::dropEvent(QDropEvent *event)
+{
+    m_dragExpand.stop();
+    m_dragHover = QPersistentModelIndex();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    const QMimeData *data = event->mimeData();
+    if (!data)
+        return;
+    const auto [target, mode] = dropTarget(event->position().toPoint());
+    const QString nodeFormat = QString::fromLatin1(nodestream::MimeType);
+    const QString uriFormat = QStringLiteral("text/uri-list");
+    // The first of the two known formats in the order the data offers them decides.
+    QString chosen;
+    for (const QString &format : data->formats()) {
+        if (format == nodeFormat || format == uriFormat) {
+            chosen = format;
+            break;
+        }
+    }
+    if (chosen == nodeFormat && m_transfer) {
+        const bool copy = event->modifiers() & Qt::ControlModifier;
+        const bool own = m_transfer->isFromThisTree(data);
+        event->setDropAction(
+            own ? (copy ? Qt::CopyAction : Qt::MoveAction) : event->proposedAction());
+        event->accept();
+        // A move within the tree takes the dragged (selected) nodes themselves.
+        const NodeTransfer::Result result = m_transfer->insert(
+            data, target, mode, own && !copy ? m_model.selectedNodes() : QList<TreeNode *>());
+        if (!result.ok) {
+            Prompter::instance().message(
+                window(), result.error, Prompter::Buttons::Ok, Prompter::Icon::Error);
+        }
+    } else if (chosen == uriFormat && m_fileDrop) {
+        // Paths are taken whole: a path cut to a fixed length names another file or none.
+        QStringList paths;
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+        event->acceptProposedAction();
+        if (!paths.isEmpty())
+            m_fileDrop(paths, target, mode);
+    }
 }
 
 } // namespace kelp::gui

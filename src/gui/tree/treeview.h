@@ -4,10 +4,16 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+#include <utility>
+
+#include "core/model/nodedata.h"
+
 class QMenu;
 
 namespace kelp {
 class DocumentModel;
+class NodeTransfer;
 class TreeNode;
 } // namespace kelp
 
@@ -37,6 +43,20 @@ public:
     bool isEditing() const { return state() == EditingState; }
     bool clickEditPending() const { return m_clickEdit.isActive(); }
 
+    // Drag and drop of nodes goes through the transfer; without one the tree takes no
+    // node drops.
+    void setNodeTransfer(kelp::NodeTransfer *transfer) { m_transfer = transfer; }
+    // Files dropped on the tree, in the order dropped, with the anchor and attach mode.
+    using FileDropHandler
+        = std::function<void(const QStringList &paths, kelp::TreeNode *, kelp::AttachMode)>;
+    void setFileDropHandler(FileDropHandler handler) { m_fileDrop = std::move(handler); }
+    // The node under a point of the viewport and where a drop there attaches: above the
+    // node's middle half before it, below after it, on it as its last child; no node, no
+    // position.
+    std::pair<kelp::TreeNode *, kelp::AttachMode> dropTarget(const QPoint &pos) const;
+    // How long the mouse rests on a collapsed node during a drag before it opens.
+    static constexpr int DragExpandDelayMs = 700;
+
 protected:
     void drawBranches(
         QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
@@ -48,6 +68,11 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void reset() override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void onViewExpanded(const QModelIndex &index, bool expanded);
@@ -60,6 +85,10 @@ private:
     QTimer m_clickEdit;
     QPersistentModelIndex m_clickIndex;
     bool m_syncing = false;
+    kelp::NodeTransfer *m_transfer = nullptr;
+    FileDropHandler m_fileDrop;
+    QTimer m_dragExpand;
+    QPersistentModelIndex m_dragHover;
 };
 
 } // namespace kelp::gui
