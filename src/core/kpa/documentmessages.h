@@ -26,3 +26,16 @@ inline QString fileNotFound()
 }
 
 } // namespace kelp::messages
+
+namespace kelp::messages {
+
+// The file ended early (bytes after a NUL, or the last page inside an RTF group): it is
+// opened as far as it reads, and saving would keep only that part.
+inline QString incompleteFile(const QString &fileName)
+{
+    return QStringLiteral("「%1」は途中で切れている可能性があります。"
+                          "保存すると、読み込めた部分だけで上書きされます。")
+        .arg(fileName);
+}
+
+} // namespace kelp::messages

@@ -2,6 +2,7 @@
 
 #include "core/kpa/commatext.h"
 #include "core/kpa/compression.h"
+#include "core/kpa/cutoffcheck.h"
 #include "core/kpa/documentmessages.h"
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/linesplit.h"
@@ -62,6 +63,7 @@ private:
     bool m_restoreTree;
     TreeNode *m_current;
     TreeNode *m_focusCandidate = nullptr;
+    TreeNode *m_lastNode = nullptr;
     QList<QByteArrayView> m_lines;
     qsizetype m_index = 0;
     ReadResult m_result;
@@ -90,6 +92,7 @@ bool Reader::newNode(TreeNode *node, QByteArrayView chapterLine)
 {
     ++m_result.nodesAdded;
     m_current = node;
+    m_lastNode = node;
     m_model.initializeNode(node);
     node->data().caption = chapterLine.sliced(ChapterTag.size()).toByteArray();
     while (++m_index < m_lines.size()) {
@@ -159,6 +162,8 @@ ReadResult Reader::run(QByteArrayView text)
         }
     }
 
+    m_result.incomplete = hasBytesAfterNul(text)
+        || (m_lastNode && rtfPageEndsInsideGroup(m_lastNode->data().content));
     TreeNode *focus = (m_restoreTree && m_focusCandidate) ? m_focusCandidate : m_model.firstNode();
     m_model.setFocusedNode(focus);
     m_model.selectNode(focus);
@@ -221,13 +226,19 @@ ReadResult readDocumentText(
 ReadResult readDocument(
     DocumentModel &model, const QString &path, TreeNode *anchor, AttachMode mode, bool restoreTree)
 {
+    return readDocumentFile(model, path, isCompressedDocumentPath(path), anchor, mode, restoreTree);
+}
+
+ReadResult readDocumentFile(DocumentModel &model, const QString &path, bool compressed,
+    TreeNode *anchor, AttachMode mode, bool restoreTree)
+{
     ReadResult result;
     QByteArray bytes;
     if (!readWholeFile(path, &bytes, &result.error)) {
         result.ok = false;
         return result;
     }
-    if (isCompressedDocumentPath(path)) {
+    if (compressed) {
         QByteArray text;
         if (!decompressText(bytes, &text, &result.error)) {
             result.ok = false;

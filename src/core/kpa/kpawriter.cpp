@@ -3,9 +3,9 @@
 #include "core/kpa/compression.h"
 #include "core/kpa/markupline.h"
 #include "core/model/documentmodel.h"
+#include "core/system/atomicsavefile.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace kelp {
 namespace {
@@ -86,7 +86,7 @@ QByteArray documentText(const DocumentModel &model)
 
 bool writeDocument(const DocumentModel &model, const QString &path, QString *error)
 {
-    QSaveFile file(path);
+    AtomicSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -1,5 +1,6 @@
 #include "core/kpa/textimport.h"
 
+#include "core/kpa/cutoffcheck.h"
 #include "core/kpa/linesplit.h"
 #include "core/model/documentmodel.h"
 
@@ -65,6 +66,8 @@ ReadResult importTextBytes(
         node->data().caption = line.sliced(level).toByteArray();
         previousLevel = level;
     }
+    result.incomplete = hasBytesAfterNul(text)
+        || (!atAnchor && current && rtfPageEndsInsideGroup(current->data().content));
     return result;
 }
 

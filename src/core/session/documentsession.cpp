@@ -6,10 +6,18 @@
 #include "core/session/backup.h"
 #include "core/session/fileloader.h"
 #include "core/session/pagebinding.h"
+#include "core/session/sessionmessages.h"
+#include "core/session/unfinishedsave.h"
 #include "core/settings/settingsview.h"
 #include "core/system/programfolder.h"
+#include "core/system/systemerror.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <exception>
+#include <new>
+#include <sys/stat.h>
 
 namespace kelp {
 
@@ -72,8 +80,7 @@ void DocumentSession::resetDocument()
     m_model.setFocusedNode(node);
     m_model.selectNode(node);
     clearModified();
-    m_currentPath.clear();
-    emit titleChanged(windowTitle());
+    forgetPath();
 }
 
 bool DocumentSession::newDocument()
@@ -84,6 +91,49 @@ bool DocumentSession::newDocument()
     return true;
 }
 
+DocumentSession::DiskStamp DocumentSession::stampOf(const QString &path)
+{
+    DiskStamp stamp;
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.known = true;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    return stamp;
+}
+
+void DocumentSession::forgetPath()
+{
+    m_currentPath.clear();
+    m_diskStamp = DiskStamp();
+    emit titleChanged(windowTitle());
+}
+
+bool DocumentSession::openFailed(const QString &error)
+{
+    if (!error.isEmpty())
+        m_prompts.showError(error);
+    // Whatever was read before the failure stays to be looked at, but untitled: a later
+    // Save must not write a partial tree over the file that failed to read.
+    if (!m_model.firstNode()) {
+        resetDocument();
+        return false;
+    }
+    forgetPath();
+    if (!m_model.focusedNode()) {
+        m_model.setFocusedNode(m_model.firstNode());
+        m_model.selectNode(m_model.firstNode());
+    }
+    clearModified();
+    return false;
+}
+
 bool DocumentSession::openDocument(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
@@ -92,28 +142,39 @@ bool DocumentSession::openDocument(const QString &path)
     }
     if (!askToSave())
         return false;
-    clearForNewContent();
-    const LoadResult result
-        = loadFileIntoTree(m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts);
-    if (result.outcome == LoadOutcome::Failed || result.outcome == LoadOutcome::Declined) {
-        if (result.outcome == LoadOutcome::Failed)
-            m_prompts.showError(result.error);
-        // Whatever was read before the failure stays to be looked at, but untitled: a
-        // later Save must not write a partial tree over the file that failed to read.
-        if (!m_model.firstNode()) {
-            resetDocument();
-            return false;
-        }
-        m_currentPath.clear();
-        emit titleChanged(windowTitle());
-        if (!m_model.focusedNode()) {
-            m_model.setFocusedNode(m_model.firstNode());
-            m_model.selectNode(m_model.firstNode());
-        }
-        clearModified();
-        return false;
+    QString readFrom;
+    if (isDocumentPath(path)) {
+        const QString leftover = findUnfinishedSave(path);
+        if (!leftover.isEmpty() && m_prompts.askOpenUnfinishedSave(path, leftover))
+            readFrom = leftover;
     }
+    clearForNewContent();
+    // Untitled from here until the read has succeeded, so that nothing escaping the reader
+    // can leave a Save aimed at the file that failed.
+    forgetPath();
+    const DiskStamp stamp = stampOf(path);
+    LoadResult result;
+    try {
+        result = loadFileIntoTree(
+            m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts, readFrom);
+    } catch (const std::exception &failure) {
+        // A half-built tree after an exception (typically out of memory) is not worth
+        // keeping: free it and start afresh.
+        const QString error = dynamic_cast<const std::bad_alloc *>(&failure)
+            ? outOfMemoryText()
+            : QString::fromLocal8Bit(failure.what());
+        clearForNewContent();
+        return openFailed(error);
+    } catch (...) {
+        clearForNewContent();
+        return openFailed(QStringLiteral("unknown failure while reading"));
+    }
+    if (result.outcome == LoadOutcome::Failed)
+        return openFailed(result.error);
+    if (result.outcome == LoadOutcome::Declined)
+        return openFailed(QString());
     m_currentPath = path;
+    m_diskStamp = stamp;
     emit titleChanged(windowTitle());
     m_recent.add(path);
     m_recentNew.add(path);
@@ -123,6 +184,9 @@ bool DocumentSession::openDocument(const QString &path)
         m_model.selectNode(m_model.firstNode());
     }
     clearModified();
+    // The version shown is not the one the document file holds until it is saved.
+    if (!readFrom.isEmpty())
+        m_model.setTreeModified(true);
     emit documentOpened(path);
     return true;
 }
@@ -132,10 +196,13 @@ bool DocumentSession::writeTo(const QString &path)
     m_binding.storeFocusedPage();
     // Backup is read at each save from a fresh view, so a change in the settings dialog
     // counts from the next save on.
-    makeBackup(path, SettingsView().readBool(settings::Key::General_Backup));
+    QString problem;
+    makeBackup(path, SettingsView().readBool(settings::Key::General_Backup), &problem);
+    if (!problem.isEmpty())
+        m_prompts.showWarning(messages::backupNotMade(problem));
     QString error;
     if (!writeDocument(m_model, path, &error)) {
-        m_prompts.showError(error);
+        m_prompts.showError(messages::saveFailed(QFileInfo(path).fileName(), error));
         return false;
     }
     return true;
@@ -145,8 +212,15 @@ bool DocumentSession::save()
 {
     if (m_currentPath.isEmpty() || !isDocumentPath(m_currentPath))
         return saveAs();
+    // A file that is gone has no version to lose; one that changed since it was read or
+    // written here holds another program's work.
+    const DiskStamp now = stampOf(m_currentPath);
+    if (m_diskStamp.known && now.known && !(now == m_diskStamp)
+        && !m_prompts.askOverwriteChangedFile(m_currentPath))
+        return false;
     if (!writeTo(m_currentPath))
         return false;
+    m_diskStamp = stampOf(m_currentPath);
     clearModified();
     return true;
 }
@@ -162,6 +236,7 @@ bool DocumentSession::saveAs()
     if (!writeTo(path))
         return false;
     m_currentPath = path;
+    m_diskStamp = stampOf(path);
     emit titleChanged(windowTitle());
     m_recent.add(path);
     emit recentFilesChanged();

@@ -29,6 +29,13 @@ public:
     virtual void warnMissingDocument(const QString &path) = 0;
     // A failure the user must see (a save that could not be written).
     virtual void showError(const QString &message) = 0;
+    // Something the user should know that stops nothing (no backup could be made).
+    virtual void showWarning(const QString &message) = 0;
+    // messages::changedByOtherProgram(): true overwrites, false saves nothing.
+    virtual bool askOverwriteChangedFile(const QString &path) = 0;
+    // messages::unfinishedSaveQuestion(): true opens the save left at leftoverPath in
+    // place of the document at path.
+    virtual bool askOpenUnfinishedSave(const QString &path, const QString &leftoverPath) = 0;
 };
 
 // One open document: its path, its modified state and the commands New, Open, Save and
@@ -77,8 +84,27 @@ signals:
     void recentFilesChanged();
 
 private:
+    // What the document file on disk looked like when it was read or last written; a
+    // different file there means another program wrote it.
+    struct DiskStamp
+    {
+        bool known = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const DiskStamp &o) const
+        {
+            return known == o.known && size == o.size && modifiedNs == o.modifiedNs
+                && device == o.device && inode == o.inode;
+        }
+    };
+    static DiskStamp stampOf(const QString &path);
+
     bool writeTo(const QString &path);
     void clearForNewContent();
+    void forgetPath();
+    bool openFailed(const QString &error);
 
     DocumentModel &m_model;
     PageEditor &m_editor;
@@ -86,6 +112,7 @@ private:
     SessionPrompts &m_prompts;
     DocumentPrompts &m_loadPrompts;
     QString m_currentPath;
+    DiskStamp m_diskStamp;
     RecentFileList m_recent {30};
     RecentFileList m_recentNew {20};
 };
