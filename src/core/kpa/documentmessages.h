@@ -39,3 +39,19 @@ inline QString incompleteFile(const QString &fileName)
 }
 
 } // namespace kelp::messages
+
+namespace kelp::messages {
+
+// A document that would need more memory than there is to open.
+inline QString documentTooLarge()
+{
+    return QStringLiteral("文書が大きすぎるため開けません。");
+}
+
+// A text import stopped at the node limit; the nodes made before stay.
+inline QString tooManyNodes()
+{
+    return QStringLiteral("ノードが多すぎるため、読み込みを中止しました。");
+}
+
+} // namespace kelp::messages

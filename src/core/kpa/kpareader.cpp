@@ -7,6 +7,7 @@
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/linesplit.h"
 #include "core/model/documentmodel.h"
+#include "core/system/memorybudget.h"
 
 #include <QFile>
 
@@ -183,7 +184,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error, qsize
         *error = file.errorString();
         return false;
     }
-    const QString tooLarge = QStringLiteral("the file is too large to open");
+    const QString tooLarge = messages::documentTooLarge();
     if (file.size() > maxBytes) {
         *error = tooLarge;
         return false;
@@ -236,12 +237,19 @@ ReadResult readDocumentFile(DocumentModel &model, const QString &path, bool comp
     QByteArray bytes;
     if (!readWholeFile(path, &bytes, &result.error)) {
         result.ok = false;
+        result.tooLarge = result.error == messages::documentTooLarge();
         return result;
     }
     if (compressed) {
+        // Reading the text into the tree takes about as much again as the text itself,
+        // so a stream that inflates past half of the free memory is refused before it
+        // takes the memory the program needs to go on.
+        const qsizetype budget
+            = std::min<qsizetype>(DefaultMaxDocumentBytes, availableMemoryBytes() / 2);
         QByteArray text;
-        if (!decompressText(bytes, &text, &result.error)) {
+        if (!decompressText(bytes, &text, &result.error, budget)) {
             result.ok = false;
+            result.tooLarge = result.error == messages::documentTooLarge();
             return result;
         }
         bytes = std::move(text);

@@ -19,6 +19,9 @@ struct ReadResult
     // Read, but the file seems cut short (bytes after a NUL, or the last page ends
     // inside a rich text group): saving it would keep only what was read.
     bool incomplete = false;
+    // Failed because the file needs more memory than there is (the error says so to
+    // the user); reading it as text instead would not help.
+    bool tooLarge = false;
 };
 
 // Reads document tagged text into the tree at an insertion point. On success the focus

@@ -1,6 +1,7 @@
 #include "core/kpa/textimport.h"
 
 #include "core/kpa/cutoffcheck.h"
+#include "core/kpa/documentmessages.h"
 #include "core/kpa/linesplit.h"
 #include "core/model/documentmodel.h"
 
@@ -11,6 +12,10 @@ namespace {
 // would otherwise turn each byte of the file into a node. No outline is this deep; the
 // document reader handles trees of the same depth.
 constexpr qsizetype MaxHeadingLevel = 100000;
+
+// Each node costs some hundred bytes before its page; an import past this would take
+// gigabytes from a file of a few megabytes of full stops.
+constexpr int MaxImportedNodes = 1000000;
 
 } // namespace
 
@@ -37,8 +42,17 @@ ReadResult importTextBytes(
         return node;
     };
 
+    const auto stopAtNodeLimit = [&](qsizetype newNodes) {
+        if (result.nodesAdded + newNodes <= MaxImportedNodes)
+            return false;
+        result.ok = false;
+        result.error = messages::tooManyNodes();
+        return true;
+    };
     for (const QByteArrayView line : splitLines(text)) {
         if (line.isEmpty() || line[0] != '.') {
+            if (atAnchor && stopAtNodeLimit(1))
+                return result;
             if (atAnchor)
                 createAtCurrent(false);
             current->data().content.append(line.toByteArray());
@@ -52,6 +66,8 @@ ReadResult importTextBytes(
             result.error = QStringLiteral("a heading of level %1 is nested too deeply").arg(level);
             return result;
         }
+        if (stopAtNodeLimit(level > previousLevel ? level - previousLevel : 1))
+            return result;
         TreeNode *node = nullptr;
         if (level == previousLevel) {
             node = createAtCurrent(false);

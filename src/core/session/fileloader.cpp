@@ -37,6 +37,13 @@ LoadResult load(DocumentModel &model, const QString &path, const QString &source
         result.incomplete = read.incomplete;
         return result;
     }
+    if (read.tooLarge) {
+        LoadResult result;
+        result.outcome = LoadOutcome::Failed;
+        result.error = read.error;
+        result.nodesAdded = read.nodesAdded;
+        return result;
+    }
     if (!prompts.askReadAsText(path, read.error)) {
         LoadResult result;
         result.outcome = LoadOutcome::Declined;
