@@ -99,15 +99,15 @@ private:
 
 } // namespace
 
-bool rtfPageEndsInsideGroup(const QList<QByteArray> &lines)
+bool rtfPageEndsInsideGroup(const PageLines &lines)
 {
-    if (lines.isEmpty() || !lines.first().startsWith("{\\rtf"))
+    if (lines.isEmpty() || !lines.view(0).startsWith("{\\rtf"))
         return false;
     GroupDepth depth;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0 && !depth.feed("\r\n"))
             return false;
-        if (!depth.feed(lines[i]))
+        if (!depth.feed(lines.view(i)))
             return false;
     }
     return depth.inside();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/pagelines.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -16,6 +18,6 @@ bool hasBytesAfterNul(QByteArrayView text);
 // True when the page (its lines, joined by CR LF as in a document) is rich text whose
 // outermost group never closes: the file was cut off inside it. Escaped braces and the
 // bytes of \binN do not count.
-bool rtfPageEndsInsideGroup(const QList<QByteArray> &lines);
+bool rtfPageEndsInsideGroup(const PageLines &lines);
 
 } // namespace kelp

@@ -65,8 +65,7 @@ private:
     TreeNode *m_current;
     TreeNode *m_focusCandidate = nullptr;
     TreeNode *m_lastNode = nullptr;
-    QList<QByteArrayView> m_lines;
-    qsizetype m_index = 0;
+    LineReader m_lines {QByteArrayView()};
     ReadResult m_result;
 };
 
@@ -92,13 +91,17 @@ TreeNode *Reader::createChild()
 bool Reader::newNode(TreeNode *node, QByteArrayView chapterLine)
 {
     ++m_result.nodesAdded;
+    // The page before is complete: give back the room kept for its growth.
+    if (m_lastNode)
+        m_lastNode->data().content.squeeze();
     m_current = node;
     m_lastNode = node;
     m_model.initializeNode(node);
     node->data().caption = chapterLine.sliced(ChapterTag.size()).toByteArray();
-    while (++m_index < m_lines.size()) {
-        if (startsWithCaseBlind(m_lines[m_index], AttributeTag))
-            return readAttribute(m_lines[m_index]);
+    QByteArrayView line;
+    while (m_lines.next(&line)) {
+        if (startsWithCaseBlind(line, AttributeTag))
+            return readAttribute(line);
     }
     return fail(QStringLiteral("the file ends before the attribute line of a node"));
 }
@@ -136,15 +139,15 @@ bool Reader::readAttribute(QByteArrayView line)
 
 ReadResult Reader::run(QByteArrayView text)
 {
-    m_lines = splitLines(text);
-    for (m_index = 0; m_index < m_lines.size(); ++m_index) {
-        const QByteArrayView line = m_lines[m_index];
+    m_lines = LineReader(text);
+    QByteArrayView line;
+    while (m_lines.next(&line)) {
         if (line == QByteArrayView("<group>")) {
-            if (++m_index >= m_lines.size()) {
+            QByteArrayView next;
+            if (!m_lines.next(&next)) {
                 fail(QStringLiteral("the file ends after \"<group>\""));
                 return m_result;
             }
-            const QByteArrayView next = m_lines[m_index];
             if (next.startsWith(ChapterTag) && !newNode(createChild(), next))
                 return m_result;
         } else if (line.startsWith(ChapterTag)) {
@@ -159,10 +162,15 @@ ReadResult Reader::run(QByteArrayView text)
             fail(messages::strangeFile());
             return m_result;
         } else {
-            m_current->data().content.append(line.toByteArray());
+            if (!m_current->data().content.append(line)) {
+                fail(messages::documentTooLarge());
+                return m_result;
+            }
         }
     }
 
+    if (m_lastNode)
+        m_lastNode->data().content.squeeze();
     m_result.incomplete = hasBytesAfterNul(text)
         || (m_lastNode && rtfPageEndsInsideGroup(m_lastNode->data().content));
     TreeNode *focus = (m_restoreTree && m_focusCandidate) ? m_focusCandidate : m_model.firstNode();

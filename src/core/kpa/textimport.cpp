@@ -29,6 +29,8 @@ ReadResult importTextBytes(
 
     const auto createAtCurrent = [&](bool asChild) {
         TreeNode *node = nullptr;
+        if (!atAnchor && current)
+            current->data().content.squeeze(); // its page is complete
         if (atAnchor)
             node = model.insertNode(anchor, mode);
         else if (asChild)
@@ -49,13 +51,19 @@ ReadResult importTextBytes(
         result.error = messages::tooManyNodes();
         return true;
     };
-    for (const QByteArrayView line : splitLines(text)) {
+    LineReader lines(text);
+    QByteArrayView line;
+    while (lines.next(&line)) {
         if (line.isEmpty() || line[0] != '.') {
             if (atAnchor && stopAtNodeLimit(1))
                 return result;
             if (atAnchor)
                 createAtCurrent(false);
-            current->data().content.append(line.toByteArray());
+            if (!current->data().content.append(line)) {
+                result.ok = false;
+                result.error = messages::documentTooLarge();
+                return result;
+            }
             continue;
         }
         qsizetype level = 0;
