@@ -103,6 +103,14 @@ bool MainPrompts::askOpenUnfinishedSave(const QString &, const QString &)
         == Prompter::Answer::Yes;
 }
 
+bool MainPrompts::askRestoreUnsaved(const QString &)
+{
+    const PointerWhileAsking pointer;
+    return Prompter::instance().message(m_window, messages::restoreUnsavedQuestion(),
+               Prompter::Buttons::YesNo, Prompter::Icon::Question, m_title)
+        == Prompter::Answer::Yes;
+}
+
 bool MainPrompts::restoreTree()
 {
     return SettingsView().readBool(settings::Key::General_RestoreTree);

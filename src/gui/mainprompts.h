@@ -30,6 +30,7 @@ public:
     void showWarning(const QString &message) override;
     bool askOverwriteChangedFile(const QString &path) override;
     bool askOpenUnfinishedSave(const QString &path, const QString &leftoverPath) override;
+    bool askRestoreUnsaved(const QString &path) override;
 
     bool restoreTree() override;
     bool askReadAsText(const QString &path, const QString &reason) override;

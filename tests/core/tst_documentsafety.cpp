@@ -12,6 +12,7 @@
 #include "core/session/documentprompts.h"
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
+#include "core/session/recovery.h"
 #include "core/session/unfinishedsave.h"
 
 #include <QDir>
@@ -65,6 +66,12 @@ public:
     {
         log << QStringLiteral("unfinished? ") + QFileInfo(leftover).fileName();
         return openUnfinished;
+    }
+    bool restoreUnsaved = false;
+    bool askRestoreUnsaved(const QString &path) override
+    {
+        log << QStringLiteral("restore? ") + QFileInfo(path).fileName();
+        return restoreUnsaved;
     }
     bool restoreTree() override
     {
@@ -391,4 +398,83 @@ TEST_F(DocumentSafetyTest, FailedSavesInARowKeepOneBackup)
     // The save that works adds no copy either: the backup already holds this version.
     EXPECT_TRUE(session.save());
     EXPECT_EQ(QDir(dir.filePath("Backup")).entryList(QDir::Files), QStringList({"doc.kpa"}));
+}
+
+TEST_F(DocumentSafetyTest, AutosaveKeepsChangesApartAndTheNextOpenOffersThem)
+{
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    const QString path = write("doc.kpa", documentWith("v1"));
+    setModifiedTime(path, -100);
+    ASSERT_TRUE(session.openDocument(path));
+    const QString recoveryFile = recovery::pathFor(path);
+    EXPECT_TRUE(recoveryFile.startsWith(state.path() + "/Kelpwood/"));
+
+    const auto autosaveAndWait = [this] {
+        session.autosave();
+        while (session.autosaver().isRunning())
+            QThread::msleep(1);
+    };
+    autosaveAndWait(); // unchanged: nothing to keep
+    EXPECT_FALSE(QFileInfo::exists(recoveryFile));
+    modify("v2");
+    autosaveAndWait();
+    EXPECT_TRUE(kelptest::readAll(recoveryFile).startsWith("<chapter>v2\r\n"));
+    EXPECT_EQ(kelptest::readAll(path), documentWith("v1")); // never the document itself
+    EXPECT_TRUE(session.isModified());
+
+    // The program is killed; the next start opens the document and is offered the changes.
+    struct Case
+    {
+        const char *what;
+        bool restore;
+        const char *caption;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"declined", false, "v1", false},
+        {"restored", true, "v2", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentModel model2;
+        BytesEditor editor2;
+        PageBinding binding2 {model2, editor2};
+        Prompts prompts2;
+        prompts2.restoreUnsaved = c.restore;
+        DocumentSession next {model2, editor2, binding2, prompts2, prompts2};
+        next.resetDocument();
+        ASSERT_TRUE(next.openDocument(path));
+        EXPECT_EQ(prompts2.log, QStringList({"restore? doc.kpa"}));
+        EXPECT_EQ(model2.caption(model2.firstNode()), QString(c.caption));
+        EXPECT_EQ(next.currentPath(), path);
+        EXPECT_EQ(next.isModified(), c.modified);
+        EXPECT_EQ(kelptest::readAll(path), documentWith("v1"));
+        if (c.restore) {
+            // Saving puts the changes into the document and the recovery file goes.
+            EXPECT_TRUE(next.save());
+            EXPECT_TRUE(kelptest::readAll(path).startsWith("<chapter>v2\r\n"));
+            EXPECT_FALSE(QFileInfo::exists(recoveryFile));
+        }
+    }
+    qunsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(DocumentSafetyTest, TheAutosaveIntervalLivesInAFileOfItsOwn)
+{
+    const QString file = home.filePath("KelpwoodAutosave.ini");
+    EXPECT_EQ(recovery::intervalMinutes(), 3);
+    EXPECT_EQ(kelptest::readAll(file), QByteArray("[Autosave]\r\nMinutes=3\r\n\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("Kelpwood.ini")));
+    struct Case
+    {
+        const char *value;
+        int minutes;
+    };
+    const Case cases[] = {{"10", 10}, {"0", 0}, {"-5", 0}, {"99999999", 1440}, {"x", 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(kelptest::writeAll(file, QByteArray("[Autosave]\r\nMinutes=") + c.value));
+        EXPECT_EQ(recovery::intervalMinutes(), c.minutes);
+    }
 }

@@ -32,6 +32,7 @@ public:
     void showWarning(const QString &) override { }
     bool askOverwriteChangedFile(const QString &) override { return false; }
     bool askOpenUnfinishedSave(const QString &, const QString &) override { return false; }
+    bool askRestoreUnsaved(const QString &) override { return false; }
 };
 
 class DocumentSaveTest : public ::testing::Test

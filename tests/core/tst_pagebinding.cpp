@@ -37,6 +37,7 @@ public:
     void showWarning(const QString &message) override { errors << message; }
     bool askOverwriteChangedFile(const QString &) override { return false; }
     bool askOpenUnfinishedSave(const QString &, const QString &) override { return false; }
+    bool askRestoreUnsaved(const QString &) override { return false; }
 };
 
 QByteArray joined(const QList<QByteArray> &lines)

@@ -6,6 +6,7 @@
 #include "core/session/backup.h"
 #include "core/session/fileloader.h"
 #include "core/session/pagebinding.h"
+#include "core/session/recovery.h"
 #include "core/session/sessionmessages.h"
 #include "core/session/unfinishedsave.h"
 #include "core/settings/settingsview.h"
@@ -87,6 +88,7 @@ bool DocumentSession::newDocument()
 {
     if (!askToSave())
         return false;
+    discardRecovery();
     resetDocument();
     return true;
 }
@@ -142,11 +144,18 @@ bool DocumentSession::openDocument(const QString &path)
     }
     if (!askToSave())
         return false;
+    // The document being left was saved or given up by now.
+    discardRecovery();
     QString readFrom;
     if (isDocumentPath(path)) {
         const QString leftover = findUnfinishedSave(path);
         if (!leftover.isEmpty() && m_prompts.askOpenUnfinishedSave(path, leftover))
             readFrom = leftover;
+    }
+    if (readFrom.isEmpty()) {
+        const QString unsaved = recovery::findNewerThanDocument(path);
+        if (!unsaved.isEmpty() && m_prompts.askRestoreUnsaved(path))
+            readFrom = unsaved;
     }
     clearForNewContent();
     // Untitled from here until the read has succeeded, so that nothing escaping the reader
@@ -222,6 +231,7 @@ bool DocumentSession::save()
         return false;
     m_diskStamp = stampOf(m_currentPath);
     clearModified();
+    discardRecovery();
     return true;
 }
 
@@ -235,13 +245,29 @@ bool DocumentSession::saveAs()
         return false;
     if (!writeTo(path))
         return false;
+    discardRecovery(); // the autosave under the old name (or the untitled one)
     m_currentPath = path;
     m_diskStamp = stampOf(path);
     emit titleChanged(windowTitle());
     m_recent.add(path);
     emit recentFilesChanged();
     clearModified();
+    recovery::remove(path); // a stale one of the file just written
     return true;
+}
+
+void DocumentSession::autosave()
+{
+    if (!isModified())
+        return;
+    m_binding.storeFocusedPage();
+    m_autosaver.start(recovery::snapshot(m_model), recovery::pathFor(m_currentPath));
+}
+
+void DocumentSession::discardRecovery()
+{
+    m_autosaver.wait();
+    recovery::remove(m_currentPath);
 }
 
 void DocumentSession::loadRecentFiles()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/autosaver.h"
 #include "core/session/recentfiles.h"
 #include "core/session/savename.h"
 
@@ -36,6 +37,8 @@ public:
     // messages::unfinishedSaveQuestion(): true opens the save left at leftoverPath in
     // place of the document at path.
     virtual bool askOpenUnfinishedSave(const QString &path, const QString &leftoverPath) = 0;
+    // messages::restoreUnsavedQuestion(): true opens the autosaved changes of path.
+    virtual bool askRestoreUnsaved(const QString &path) = 0;
 };
 
 // One open document: its path, its modified state and the commands New, Open, Save and
@@ -67,6 +70,14 @@ public:
     bool openDocument(const QString &path);
     bool save();
     bool saveAs();
+
+    // Writes a modified document to its recovery file (never to the document), from a
+    // snapshot on a thread of its own; does nothing while the document is unchanged.
+    void autosave();
+    // The changes were saved or given up (exit, or No to the save question): the recovery
+    // file goes.
+    void discardRecovery();
+    const Autosaver &autosaver() const { return m_autosaver; }
 
     RecentFileList &recentFiles() { return m_recent; }
     RecentFileList &recentFilesNew() { return m_recentNew; }
@@ -115,6 +126,7 @@ private:
     DiskStamp m_diskStamp;
     RecentFileList m_recent {30};
     RecentFileList m_recentNew {20};
+    Autosaver m_autosaver;
 };
 
 } // namespace kelp

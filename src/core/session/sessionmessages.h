@@ -34,4 +34,10 @@ inline QString backupNotMade(const QString &reason)
         + QStringLiteral("\nバックアップなしで保存します。");
 }
 
+// Autosaved changes of the document are newer than the document.
+inline QString restoreUnsavedQuestion()
+{
+    return QStringLiteral("保存されていない変更が見つかりました。復元しますか？");
+}
+
 } // namespace kelp::messages
