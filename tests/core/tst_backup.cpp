@@ -85,8 +85,8 @@ TEST(Backup, NamesWithoutExtensionAndFailedSaves)
     EXPECT_EQ(QFileInfo(makeBackup(path, true)).fileName(), QString("notes"));
     ASSERT_TRUE(save(path, "b"));
     EXPECT_EQ(QFileInfo(makeBackup(path, true)).fileName(), QString("notes (2)"));
-    EXPECT_EQ(QDir(dir.filePath("Backup")).entryList(QDir::Files),
-        (QStringList {"notes", "notes (2)"}));
+    EXPECT_EQ(
+        QDir(dir.filePath("Backup")).entryList(QDir::Files), (QStringList {"notes", "notes (2)"}));
 
     // A Backup entry that is a file, not a folder: no backup, a reason for the warning,
     // and the save goes on.
