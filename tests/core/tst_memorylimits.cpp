@@ -52,6 +52,14 @@ void writeLineStorm(const QString &path, qint64 count, bool compressed)
     ASSERT_TRUE(sink.finish());
 }
 
+// AddressSanitizer reserves terabytes of address space at start, so a sanitized
+// kelptool cannot run under ulimit -v at all.
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_ADDRESS_SANITIZER() GTEST_SKIP() << "ulimit -v does not apply under ASan"
+#else
+#define SKIP_UNDER_ADDRESS_SANITIZER() (void)0
+#endif
+
 const QString OutOfMemory = QStringLiteral("メモリが不足しています。");
 const QString TooLarge = QStringLiteral("文書が大きすぎるため開けません。");
 
@@ -59,6 +67,7 @@ const QString TooLarge = QStringLiteral("文書が大きすぎるため開けま
 
 TEST(MemoryLimits, StormsAndBombsEndWithAMessage)
 {
+    SKIP_UNDER_ADDRESS_SANITIZER();
     QTemporaryDir dir;
     struct Case
     {
@@ -91,6 +100,7 @@ TEST(MemoryLimits, StormsAndBombsEndWithAMessage)
 
 TEST(MemoryLimits, AnImportStopsAtAMillionNodes)
 {
+    SKIP_UNDER_ADDRESS_SANITIZER();
     QTemporaryDir dir;
     const QString outline = dir.filePath("outline.txt");
     QFile file(outline);
