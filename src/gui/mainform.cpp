@@ -5,6 +5,7 @@
 #include "core/model/documentmodel.h"
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
+#include "core/session/recovery.h"
 #include "core/settings/settingsview.h"
 #include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -410,6 +412,14 @@ void TMainForm::startUp()
     m_session->loadRecentFiles();
     applyKeyBind();
 
+    // While the document is modified it goes to its recovery file every few minutes.
+    if (const int minutes = recovery::intervalMinutes(); minutes > 0) {
+        auto *autosave = new QTimer(this);
+        autosave->setObjectName(QStringLiteral("AutosaveTimer"));
+        connect(autosave, &QTimer::timeout, m_session, &DocumentSession::autosave);
+        autosave->start(minutes * 60 * 1000);
+    }
+
     // Until the pane layout is kept in its file, the tree takes 30 % of the width.
     resizeDocks({m_treeForm}, {width() * 3 / 10}, Qt::Horizontal);
 
@@ -541,6 +551,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_session->discardRecovery(); // saved, or given up with No
     storeFormSettings();
     m_session->mergeRecentFiles();
     event->accept();

@@ -2,10 +2,12 @@
 
 #include "core/kpa/documentmessages.h"
 #include "core/session/dialogfilters.h"
+#include "core/session/sessionmessages.h"
 #include "core/settings/settingsview.h"
 #include "gui/prompter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace kelp::gui {
 
@@ -84,6 +86,38 @@ void MainPrompts::showError(const QString &message)
         m_window, message, Prompter::Buttons::Ok, Prompter::Icon::Error, m_title);
 }
 
+void MainPrompts::showWarning(const QString &message)
+{
+    const PointerWhileAsking pointer;
+    Prompter::instance().message(
+        m_window, message, Prompter::Buttons::Ok, Prompter::Icon::Warning, m_title);
+}
+
+bool MainPrompts::askOverwriteChangedFile(const QString &path)
+{
+    const PointerWhileAsking pointer;
+    return Prompter::instance().message(m_window,
+               messages::changedByOtherProgram(QFileInfo(path).fileName()),
+               Prompter::Buttons::YesNo, Prompter::Icon::Warning, m_title)
+        == Prompter::Answer::Yes;
+}
+
+bool MainPrompts::askOpenUnfinishedSave(const QString &, const QString &)
+{
+    const PointerWhileAsking pointer;
+    return Prompter::instance().message(m_window, messages::unfinishedSaveQuestion(),
+               Prompter::Buttons::YesNo, Prompter::Icon::Question, m_title)
+        == Prompter::Answer::Yes;
+}
+
+bool MainPrompts::askRestoreUnsaved(const QString &)
+{
+    const PointerWhileAsking pointer;
+    return Prompter::instance().message(m_window, messages::restoreUnsavedQuestion(),
+               Prompter::Buttons::YesNo, Prompter::Icon::Question, m_title)
+        == Prompter::Answer::Yes;
+}
+
 bool MainPrompts::restoreTree()
 {
     return SettingsView().readBool(settings::Key::General_RestoreTree);
@@ -102,6 +136,17 @@ void MainPrompts::warnFileNotFound(const QString &)
     const PointerWhileAsking pointer;
     Prompter::instance().message(m_window, messages::fileNotFound(), Prompter::Buttons::Ok,
         Prompter::Icon::Warning, m_title);
+}
+
+} // namespace kelp::gui
+
+namespace kelp::gui {
+
+void MainPrompts::warnIncompleteFile(const QString &path)
+{
+    const PointerWhileAsking pointer;
+    Prompter::instance().message(m_window, messages::incompleteFile(QFileInfo(path).fileName()),
+        Prompter::Buttons::Ok, Prompter::Icon::Warning, m_title);
 }
 
 } // namespace kelp::gui

@@ -29,10 +29,15 @@ public:
     QString chooseSavePath(const SaveProposal &proposal) override;
     void warnMissingDocument(const QString &path) override;
     void showError(const QString &message) override;
+    void showWarning(const QString &message) override;
+    bool askOverwriteChangedFile(const QString &path) override;
+    bool askOpenUnfinishedSave(const QString &path, const QString &leftoverPath) override;
+    bool askRestoreUnsaved(const QString &path) override;
 
     bool restoreTree() override;
     bool askReadAsText(const QString &path, const QString &reason) override;
     void warnFileNotFound(const QString &path) override;
+    void warnIncompleteFile(const QString &path) override;
 
     static QString saveQuestion();
     static QString missingDocumentWarning();

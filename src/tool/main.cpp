@@ -1,9 +1,13 @@
 #include "tool/commands.h"
 
+#include "core/system/systemerror.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <exception>
 #include <memory>
+#include <new>
 
 using namespace kelptool;
 
@@ -37,5 +41,13 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return runTool(app->arguments().mid(1));
+    // Running out of memory on a hostile file is a failure like any other: say so and
+    // exit 1 rather than abort with a core dump.
+    try {
+        return runTool(app->arguments().mid(1));
+    } catch (const std::bad_alloc &) {
+        return failure(kelp::outOfMemoryText());
+    } catch (const std::exception &e) {
+        return failure(QString::fromLocal8Bit(e.what()));
+    }
 }

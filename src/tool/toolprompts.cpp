@@ -2,6 +2,8 @@
 
 #include "core/kpa/documentmessages.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace kelptool {
@@ -21,6 +23,12 @@ void ToolPrompts::warnFileNotFound(const QString &path)
 {
     std::fprintf(stderr, "kelptool: %s: %s\n", kelp::messages::fileNotFound().toUtf8().constData(),
         path.toUtf8().constData());
+}
+
+void ToolPrompts::warnIncompleteFile(const QString &path)
+{
+    const QString text = kelp::messages::incompleteFile(QFileInfo(path).fileName());
+    std::fprintf(stderr, "kelptool: %s\n", text.toUtf8().constData());
 }
 
 } // namespace kelptool

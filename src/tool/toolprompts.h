@@ -16,6 +16,7 @@ public:
     bool restoreTree() override { return restoreTreeFlag; }
     bool askReadAsText(const QString &path, const QString &reason) override;
     void warnFileNotFound(const QString &path) override;
+    void warnIncompleteFile(const QString &path) override;
 };
 
 } // namespace kelptool

@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "core/settings/appliedsettings.h"
+#include "core/settings/inivalue.h"
 #include "core/settings/settingsview.h"
 
 using namespace kelp;
@@ -49,4 +50,60 @@ TEST(AppliedSettings, FileMacro)
     EXPECT_EQ(replaceFileMacro("x %F%", ""), QString("x %F%"));
     EXPECT_EQ(replaceFileMacro("no macro", "/a"), QString("no macro"));
     EXPECT_EQ(replaceFileMacro("[%F%]" + QString(300, 'z'), "/a"), "[/a]" + QString(255, 'z'));
+}
+
+TEST(AppliedSettings, HostileNumbersAreBroughtIntoRangeAndTheFileKeepsThem)
+{
+    // Values that would make the tree or the ruler draw for minutes at start.
+    struct Case
+    {
+        const char *section;
+        QByteArray line;
+        settings::Key key;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Tree", "Indent=2147483647", settings::Key::Tree_Indent, 200},
+        {"Tree", "Indent=-2147483648", settings::Key::Tree_Indent, 0},
+        {"Editor", "FontSize=99999999", settings::Key::Editor_FontSize, 1638},
+        {"Editor", "FontStyle=-1", settings::Key::Editor_FontStyle, 0},
+        {"PrnEtc", "Top=1e308", settings::Key::PrnEtc_Top, 40},
+        {"PrnEtc", "Left=-5", settings::Key::PrnEtc_Left, 0},
+        {"PrnEtc", "Right=inf", settings::Key::PrnEtc_Right, 0.5}, // not finite: the default
+        {"PrnEtc", "Bottom=nan", settings::Key::PrnEtc_Bottom, 0.5},
+        {"PrnEtc", "CPage=2000000000", settings::Key::PrnEtc_CPage, 100000},
+        // 80-bit hex reals: the largest finite value, infinity, a quiet NaN.
+        {"Form", "LeftMargin=" + inivalue::formatRealHex(1e300), settings::Key::Form_LeftMargin,
+            21},
+        {"Form", "LeftMargin=" + inivalue::formatRealHex(-1e300), settings::Key::Form_LeftMargin,
+            0},
+        // Beyond any double: not a number the program can use, so the default.
+        {"Form", "LeftMargin=FFFFFFFFFFFFFFFFFE7F", settings::Key::Form_LeftMargin, 0.5},
+        {"Form", "LeftMargin=0000000000000080FF7F", settings::Key::Form_LeftMargin, 0.5},
+        {"Form", "RightMargin=00000000000000C0FF7F", settings::Key::Form_RightMargin, 7.0},
+        // Colours are bit patterns; a negative one names a system colour.
+        {"Editor", "FontColor=-2147483640", settings::Key::Editor_FontColor, -2147483640},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Kelpwood.ini");
+        const QByteArray bytes = QByteArray("[") + c.section + "]\r\n" + c.line + "\r\n\r\n";
+        ASSERT_TRUE(kelptest::writeAll(path, bytes));
+        SettingsView view(path);
+        const settings::Kind kind = settings::keyDef(c.key).kind;
+        const bool real = kind == settings::Kind::RealHex || kind == settings::Kind::RealText;
+        if (real)
+            EXPECT_DOUBLE_EQ(view.readReal(c.key), c.expected);
+        else
+            EXPECT_EQ(view.readInt(c.key), int(c.expected));
+        view.writeBool(settings::Key::General_Backup, true);
+        view.flush();
+        EXPECT_TRUE(kelptest::readAll(path).contains(c.line));
+    }
+    // What the tree and the ruler receive.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Kelpwood.ini");
+    ASSERT_TRUE(kelptest::writeAll(path, "[Tree]\r\nIndent=2147483647\r\n\r\n"));
+    EXPECT_EQ(AppliedSettings::read(SettingsView(path), {}).tree.indent, 200);
 }

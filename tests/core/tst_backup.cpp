@@ -80,13 +80,22 @@ TEST(Backup, NamesWithoutExtensionAndFailedSaves)
     const QString path = dir.filePath("notes");
     ASSERT_TRUE(kelptest::writeAll(path, "a"));
     EXPECT_EQ(QFileInfo(makeBackup(path, true)).fileName(), QString("notes"));
+    // The same file again, as when the save after the first backup failed: it is kept
+    // once, not piled up; a new version of the file gets the next name.
+    EXPECT_EQ(QFileInfo(makeBackup(path, true)).fileName(), QString("notes"));
+    ASSERT_TRUE(save(path, "b"));
     EXPECT_EQ(QFileInfo(makeBackup(path, true)).fileName(), QString("notes (2)"));
+    EXPECT_EQ(
+        QDir(dir.filePath("Backup")).entryList(QDir::Files), (QStringList {"notes", "notes (2)"}));
 
-    // A Backup entry that is a file, not a folder: no backup, and the save goes on.
+    // A Backup entry that is a file, not a folder: no backup, a reason for the warning,
+    // and the save goes on.
     QTemporaryDir other;
     ASSERT_TRUE(kelptest::writeAll(other.filePath("Backup"), "in the way"));
     const QString doc = other.filePath("doc.kpa");
     ASSERT_TRUE(kelptest::writeAll(doc, "old"));
-    EXPECT_TRUE(makeBackup(doc, true).isEmpty());
+    QString problem;
+    EXPECT_TRUE(makeBackup(doc, true, &problem).isEmpty());
+    EXPECT_TRUE(problem.contains("Backup")) << problem.toStdString();
     EXPECT_TRUE(save(doc, "new"));
 }

@@ -52,6 +52,11 @@ public:
     bool restoreTree() override { return false; }
     bool askReadAsText(const QString &, const QString &) override { return false; }
     void warnFileNotFound(const QString &) override { }
+    void warnIncompleteFile(const QString &) override { }
+    void showWarning(const QString &) override { }
+    bool askOverwriteChangedFile(const QString &) override { return false; }
+    bool askOpenUnfinishedSave(const QString &, const QString &) override { return false; }
+    bool askRestoreUnsaved(const QString &) override { return false; }
 };
 
 class DocumentSessionTest : public ::testing::Test

@@ -32,6 +32,10 @@ public:
     {
         asked << QStringLiteral("notFound ") + QFileInfo(path).fileName();
     }
+    void warnIncompleteFile(const QString &path) override
+    {
+        asked << QStringLiteral("incomplete ") + QFileInfo(path).fileName();
+    }
 };
 
 const QByteArray Document = "<chapter>D\r\n<attribute>-1,1,0\r\n<content>\r\n</content>\r\n";

@@ -33,6 +33,11 @@ public:
     bool restoreTree() override { return restore; }
     bool askReadAsText(const QString &, const QString &) override { return false; }
     void warnFileNotFound(const QString &path) override { errors << path; }
+    void warnIncompleteFile(const QString &path) override { errors << path; }
+    void showWarning(const QString &message) override { errors << message; }
+    bool askOverwriteChangedFile(const QString &) override { return false; }
+    bool askOpenUnfinishedSave(const QString &, const QString &) override { return false; }
+    bool askRestoreUnsaved(const QString &) override { return false; }
 };
 
 QByteArray joined(const QList<QByteArray> &lines)

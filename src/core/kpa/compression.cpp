@@ -1,5 +1,7 @@
 #include "core/kpa/compression.h"
 
+#include "core/kpa/documentmessages.h"
+
 #include <QCoreApplication>
 #include <QIODevice>
 
@@ -54,7 +56,7 @@ bool decompressText(QByteArrayView data, QByteArray *out, QString *error, qsizet
             if (out->size() >= maxOutput) {
                 inflateEnd(&zs);
                 out->clear();
-                *error = QStringLiteral("the document is too large to open");
+                *error = messages::documentTooLarge();
                 return false;
             }
             out->resize(std::min<qsizetype>(out->size() * 2, maxOutput));

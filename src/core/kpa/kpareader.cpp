@@ -2,10 +2,12 @@
 
 #include "core/kpa/commatext.h"
 #include "core/kpa/compression.h"
+#include "core/kpa/cutoffcheck.h"
 #include "core/kpa/documentmessages.h"
 #include "core/kpa/kpawriter.h"
 #include "core/kpa/linesplit.h"
 #include "core/model/documentmodel.h"
+#include "core/system/memorybudget.h"
 
 #include <QFile>
 
@@ -62,8 +64,8 @@ private:
     bool m_restoreTree;
     TreeNode *m_current;
     TreeNode *m_focusCandidate = nullptr;
-    QList<QByteArrayView> m_lines;
-    qsizetype m_index = 0;
+    TreeNode *m_lastNode = nullptr;
+    LineReader m_lines {QByteArrayView()};
     ReadResult m_result;
 };
 
@@ -89,12 +91,17 @@ TreeNode *Reader::createChild()
 bool Reader::newNode(TreeNode *node, QByteArrayView chapterLine)
 {
     ++m_result.nodesAdded;
+    // The page before is complete: give back the room kept for its growth.
+    if (m_lastNode)
+        m_lastNode->data().content.squeeze();
     m_current = node;
+    m_lastNode = node;
     m_model.initializeNode(node);
     node->data().caption = chapterLine.sliced(ChapterTag.size()).toByteArray();
-    while (++m_index < m_lines.size()) {
-        if (startsWithCaseBlind(m_lines[m_index], AttributeTag))
-            return readAttribute(m_lines[m_index]);
+    QByteArrayView line;
+    while (m_lines.next(&line)) {
+        if (startsWithCaseBlind(line, AttributeTag))
+            return readAttribute(line);
     }
     return fail(QStringLiteral("the file ends before the attribute line of a node"));
 }
@@ -132,15 +139,15 @@ bool Reader::readAttribute(QByteArrayView line)
 
 ReadResult Reader::run(QByteArrayView text)
 {
-    m_lines = splitLines(text);
-    for (m_index = 0; m_index < m_lines.size(); ++m_index) {
-        const QByteArrayView line = m_lines[m_index];
+    m_lines = LineReader(text);
+    QByteArrayView line;
+    while (m_lines.next(&line)) {
         if (line == QByteArrayView("<group>")) {
-            if (++m_index >= m_lines.size()) {
+            QByteArrayView next;
+            if (!m_lines.next(&next)) {
                 fail(QStringLiteral("the file ends after \"<group>\""));
                 return m_result;
             }
-            const QByteArrayView next = m_lines[m_index];
             if (next.startsWith(ChapterTag) && !newNode(createChild(), next))
                 return m_result;
         } else if (line.startsWith(ChapterTag)) {
@@ -155,10 +162,17 @@ ReadResult Reader::run(QByteArrayView text)
             fail(messages::strangeFile());
             return m_result;
         } else {
-            m_current->data().content.append(line.toByteArray());
+            if (!m_current->data().content.append(line)) {
+                fail(messages::documentTooLarge());
+                return m_result;
+            }
         }
     }
 
+    if (m_lastNode)
+        m_lastNode->data().content.squeeze();
+    m_result.incomplete = hasBytesAfterNul(text)
+        || (m_lastNode && rtfPageEndsInsideGroup(m_lastNode->data().content));
     TreeNode *focus = (m_restoreTree && m_focusCandidate) ? m_focusCandidate : m_model.firstNode();
     m_model.setFocusedNode(focus);
     m_model.selectNode(focus);
@@ -178,7 +192,7 @@ bool readWholeFile(const QString &path, QByteArray *bytes, QString *error, qsize
         *error = file.errorString();
         return false;
     }
-    const QString tooLarge = QStringLiteral("the file is too large to open");
+    const QString tooLarge = messages::documentTooLarge();
     if (file.size() > maxBytes) {
         *error = tooLarge;
         return false;
@@ -221,16 +235,29 @@ ReadResult readDocumentText(
 ReadResult readDocument(
     DocumentModel &model, const QString &path, TreeNode *anchor, AttachMode mode, bool restoreTree)
 {
+    return readDocumentFile(model, path, isCompressedDocumentPath(path), anchor, mode, restoreTree);
+}
+
+ReadResult readDocumentFile(DocumentModel &model, const QString &path, bool compressed,
+    TreeNode *anchor, AttachMode mode, bool restoreTree)
+{
     ReadResult result;
     QByteArray bytes;
     if (!readWholeFile(path, &bytes, &result.error)) {
         result.ok = false;
+        result.tooLarge = result.error == messages::documentTooLarge();
         return result;
     }
-    if (isCompressedDocumentPath(path)) {
+    if (compressed) {
+        // Reading the text into the tree takes about as much again as the text itself,
+        // so a stream that inflates past half of the free memory is refused before it
+        // takes the memory the program needs to go on.
+        const qsizetype budget
+            = std::min<qsizetype>(DefaultMaxDocumentBytes, availableMemoryBytes() / 2);
         QByteArray text;
-        if (!decompressText(bytes, &text, &result.error)) {
+        if (!decompressText(bytes, &text, &result.error, budget)) {
             result.ok = false;
+            result.tooLarge = result.error == messages::documentTooLarge();
             return result;
         }
         bytes = std::move(text);

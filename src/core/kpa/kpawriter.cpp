@@ -3,9 +3,9 @@
 #include "core/kpa/compression.h"
 #include "core/kpa/markupline.h"
 #include "core/model/documentmodel.h"
+#include "core/system/atomicsavefile.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace kelp {
 namespace {
@@ -25,9 +25,24 @@ void writeNode(DocumentSink &sink, const TreeNode *node, const TreeNode *focused
     sink.append(parentExpanded ? QByteArrayView(",1,") : QByteArrayView(",0,"));
     sink.append(node == focused ? QByteArrayView("1\r\n") : QByteArrayView("0\r\n"));
     sink.append("<content>\r\n");
-    for (const QByteArray &line : markupSafePage(d.content)) {
-        sink.append(line);
-        sink.append(CrLf);
+    // Nearly every page needs no change to stay clear of the markup; write those from
+    // the node's own bytes rather than from a copy.
+    bool safe = true;
+    for (qsizetype i = 0; safe && i < d.content.size(); ++i) {
+        const QByteArrayView line = d.content.view(i);
+        safe = !isMarkupLine(line) && !line.contains('\r') && !line.contains('\n')
+            && !line.contains('\0');
+    }
+    if (safe) {
+        for (qsizetype i = 0; i < d.content.size(); ++i) {
+            sink.append(d.content.view(i));
+            sink.append(CrLf);
+        }
+    } else {
+        for (const QByteArray &line : markupSafePage(d.content.toList())) {
+            sink.append(line);
+            sink.append(CrLf);
+        }
     }
     sink.append("</content>\r\n");
 }
@@ -86,7 +101,7 @@ QByteArray documentText(const DocumentModel &model)
 
 bool writeDocument(const DocumentModel &model, const QString &path, QString *error)
 {
-    QSaveFile file(path);
+    AtomicSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -1,5 +1,7 @@
 #include "core/kpa/textimport.h"
 
+#include "core/kpa/cutoffcheck.h"
+#include "core/kpa/documentmessages.h"
 #include "core/kpa/linesplit.h"
 #include "core/model/documentmodel.h"
 
@@ -10,6 +12,10 @@ namespace {
 // would otherwise turn each byte of the file into a node. No outline is this deep; the
 // document reader handles trees of the same depth.
 constexpr qsizetype MaxHeadingLevel = 100000;
+
+// Each node costs some hundred bytes before its page; an import past this would take
+// gigabytes from a file of a few megabytes of full stops.
+constexpr int MaxImportedNodes = 1000000;
 
 } // namespace
 
@@ -23,6 +29,8 @@ ReadResult importTextBytes(
 
     const auto createAtCurrent = [&](bool asChild) {
         TreeNode *node = nullptr;
+        if (!atAnchor && current)
+            current->data().content.squeeze(); // its page is complete
         if (atAnchor)
             node = model.insertNode(anchor, mode);
         else if (asChild)
@@ -36,11 +44,26 @@ ReadResult importTextBytes(
         return node;
     };
 
-    for (const QByteArrayView line : splitLines(text)) {
+    const auto stopAtNodeLimit = [&](qsizetype newNodes) {
+        if (result.nodesAdded + newNodes <= MaxImportedNodes)
+            return false;
+        result.ok = false;
+        result.error = messages::tooManyNodes();
+        return true;
+    };
+    LineReader lines(text);
+    QByteArrayView line;
+    while (lines.next(&line)) {
         if (line.isEmpty() || line[0] != '.') {
+            if (atAnchor && stopAtNodeLimit(1))
+                return result;
             if (atAnchor)
                 createAtCurrent(false);
-            current->data().content.append(line.toByteArray());
+            if (!current->data().content.append(line)) {
+                result.ok = false;
+                result.error = messages::documentTooLarge();
+                return result;
+            }
             continue;
         }
         qsizetype level = 0;
@@ -51,6 +74,8 @@ ReadResult importTextBytes(
             result.error = QStringLiteral("a heading of level %1 is nested too deeply").arg(level);
             return result;
         }
+        if (stopAtNodeLimit(level > previousLevel ? level - previousLevel : 1))
+            return result;
         TreeNode *node = nullptr;
         if (level == previousLevel) {
             node = createAtCurrent(false);
@@ -65,6 +90,8 @@ ReadResult importTextBytes(
         node->data().caption = line.sliced(level).toByteArray();
         previousLevel = level;
     }
+    result.incomplete = hasBytesAfterNul(text)
+        || (!atAnchor && current && rtfPageEndsInsideGroup(current->data().content));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/pagelines.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -14,7 +16,7 @@ struct TNodeData
     qint32 selStart = 0; // caret when the node last lost the focus (characters)
     qint32 selLength = 0;
     qint32 imageIndex = -1; // -1 none, 0..7 user images 1..8
-    QList<QByteArray> content; // the page's RTF, one entry per line; empty = never stored
+    PageLines content; // the page's RTF, one entry per line; empty = never stored
     qint32 id = 0;
 };
 

@@ -11,8 +11,12 @@ namespace kelp {
 //
 // The file is linked (or, where links are not possible, copied) rather than moved: the
 // document stays in place until the new version replaces it, so a save that fails
-// leaves both. Failures are not reported, as a missing backup must not stop a save; the
-// return value is the backup's path, empty when none was made.
-QString makeBackup(const QString &path, bool enabled);
+// leaves both. A missing backup must not stop a save, so failures only explain
+// themselves in *problem (for a warning); the return value is the backup's path, empty
+// when none was made.
+//
+// When the backup folder already holds this very file (the same inode, or for copies the
+// same bytes) no further copy is made: failed saves in a row must not pile up copies.
+QString makeBackup(const QString &path, bool enabled, QString *problem = nullptr);
 
 } // namespace kelp

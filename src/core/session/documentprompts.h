@@ -19,6 +19,9 @@ public:
     virtual bool askReadAsText(const QString &path, const QString &reason) = 0;
     // The file to open does not exist; the text to show is messages::fileNotFound().
     virtual void warnFileNotFound(const QString &path) = 0;
+    // The file was read but seems cut short; the text to show is
+    // messages::incompleteFile(file name of path).
+    virtual void warnIncompleteFile(const QString &path) = 0;
 };
 
 } // namespace kelp

@@ -6,10 +6,19 @@
 #include "core/session/backup.h"
 #include "core/session/fileloader.h"
 #include "core/session/pagebinding.h"
+#include "core/session/recovery.h"
+#include "core/session/sessionmessages.h"
+#include "core/session/unfinishedsave.h"
 #include "core/settings/settingsview.h"
 #include "core/system/programfolder.h"
+#include "core/system/systemerror.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <exception>
+#include <new>
+#include <sys/stat.h>
 
 namespace kelp {
 
@@ -72,16 +81,59 @@ void DocumentSession::resetDocument()
     m_model.setFocusedNode(node);
     m_model.selectNode(node);
     clearModified();
-    m_currentPath.clear();
-    emit titleChanged(windowTitle());
+    forgetPath();
 }
 
 bool DocumentSession::newDocument()
 {
     if (!askToSave())
         return false;
+    discardRecovery();
     resetDocument();
     return true;
+}
+
+DocumentSession::DiskStamp DocumentSession::stampOf(const QString &path)
+{
+    DiskStamp stamp;
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0
+        || !S_ISREG(st.st_mode))
+        return stamp;
+    stamp.known = true;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    return stamp;
+}
+
+void DocumentSession::forgetPath()
+{
+    m_currentPath.clear();
+    m_diskStamp = DiskStamp();
+    emit titleChanged(windowTitle());
+}
+
+bool DocumentSession::openFailed(const QString &error)
+{
+    if (!error.isEmpty())
+        m_prompts.showError(error);
+    // Whatever was read before the failure stays to be looked at, but untitled: a later
+    // Save must not write a partial tree over the file that failed to read.
+    if (!m_model.firstNode()) {
+        resetDocument();
+        return false;
+    }
+    forgetPath();
+    if (!m_model.focusedNode()) {
+        m_model.setFocusedNode(m_model.firstNode());
+        m_model.selectNode(m_model.firstNode());
+    }
+    clearModified();
+    return false;
 }
 
 bool DocumentSession::openDocument(const QString &path)
@@ -92,28 +144,46 @@ bool DocumentSession::openDocument(const QString &path)
     }
     if (!askToSave())
         return false;
-    clearForNewContent();
-    const LoadResult result
-        = loadFileIntoTree(m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts);
-    if (result.outcome == LoadOutcome::Failed || result.outcome == LoadOutcome::Declined) {
-        if (result.outcome == LoadOutcome::Failed)
-            m_prompts.showError(result.error);
-        // Whatever was read before the failure stays to be looked at, but untitled: a
-        // later Save must not write a partial tree over the file that failed to read.
-        if (!m_model.firstNode()) {
-            resetDocument();
-            return false;
-        }
-        m_currentPath.clear();
-        emit titleChanged(windowTitle());
-        if (!m_model.focusedNode()) {
-            m_model.setFocusedNode(m_model.firstNode());
-            m_model.selectNode(m_model.firstNode());
-        }
-        clearModified();
-        return false;
+    // The document being left was saved or given up by now.
+    discardRecovery();
+    QString readFrom;
+    if (isDocumentPath(path)) {
+        const QString leftover = findUnfinishedSave(path);
+        if (!leftover.isEmpty() && m_prompts.askOpenUnfinishedSave(path, leftover))
+            readFrom = leftover;
     }
+    if (readFrom.isEmpty()) {
+        const QString unsaved = recovery::findNewerThanDocument(path);
+        if (!unsaved.isEmpty() && m_prompts.askRestoreUnsaved(path))
+            readFrom = unsaved;
+    }
+    clearForNewContent();
+    // Untitled from here until the read has succeeded, so that nothing escaping the reader
+    // can leave a Save aimed at the file that failed.
+    forgetPath();
+    const DiskStamp stamp = stampOf(path);
+    LoadResult result;
+    try {
+        result = loadFileIntoTree(
+            m_model, path, nullptr, AttachMode::AddChildLast, m_loadPrompts, readFrom);
+    } catch (const std::exception &failure) {
+        // A half-built tree after an exception (typically out of memory) is not worth
+        // keeping: free it and start afresh.
+        const QString error = dynamic_cast<const std::bad_alloc *>(&failure)
+            ? outOfMemoryText()
+            : QString::fromLocal8Bit(failure.what());
+        clearForNewContent();
+        return openFailed(error);
+    } catch (...) {
+        clearForNewContent();
+        return openFailed(QStringLiteral("unknown failure while reading"));
+    }
+    if (result.outcome == LoadOutcome::Failed)
+        return openFailed(result.error);
+    if (result.outcome == LoadOutcome::Declined)
+        return openFailed(QString());
     m_currentPath = path;
+    m_diskStamp = stamp;
     emit titleChanged(windowTitle());
     m_recent.add(path);
     m_recentNew.add(path);
@@ -123,6 +193,9 @@ bool DocumentSession::openDocument(const QString &path)
         m_model.selectNode(m_model.firstNode());
     }
     clearModified();
+    // The version shown is not the one the document file holds until it is saved.
+    if (!readFrom.isEmpty())
+        m_model.setTreeModified(true);
     emit documentOpened(path);
     return true;
 }
@@ -132,10 +205,13 @@ bool DocumentSession::writeTo(const QString &path)
     m_binding.storeFocusedPage();
     // Backup is read at each save from a fresh view, so a change in the settings dialog
     // counts from the next save on.
-    makeBackup(path, SettingsView().readBool(settings::Key::General_Backup));
+    QString problem;
+    makeBackup(path, SettingsView().readBool(settings::Key::General_Backup), &problem);
+    if (!problem.isEmpty())
+        m_prompts.showWarning(messages::backupNotMade(problem));
     QString error;
     if (!writeDocument(m_model, path, &error)) {
-        m_prompts.showError(error);
+        m_prompts.showError(messages::saveFailed(QFileInfo(path).fileName(), error));
         return false;
     }
     return true;
@@ -145,9 +221,17 @@ bool DocumentSession::save()
 {
     if (m_currentPath.isEmpty() || !isDocumentPath(m_currentPath))
         return saveAs();
+    // A file that is gone has no version to lose; one that changed since it was read or
+    // written here holds another program's work.
+    const DiskStamp now = stampOf(m_currentPath);
+    if (m_diskStamp.known && now.known && !(now == m_diskStamp)
+        && !m_prompts.askOverwriteChangedFile(m_currentPath))
+        return false;
     if (!writeTo(m_currentPath))
         return false;
+    m_diskStamp = stampOf(m_currentPath);
     clearModified();
+    discardRecovery();
     return true;
 }
 
@@ -161,12 +245,29 @@ bool DocumentSession::saveAs()
         return false;
     if (!writeTo(path))
         return false;
+    discardRecovery(); // the autosave under the old name (or the untitled one)
     m_currentPath = path;
+    m_diskStamp = stampOf(path);
     emit titleChanged(windowTitle());
     m_recent.add(path);
     emit recentFilesChanged();
     clearModified();
+    recovery::remove(path); // a stale one of the file just written
     return true;
+}
+
+void DocumentSession::autosave()
+{
+    if (!isModified())
+        return;
+    m_binding.storeFocusedPage();
+    m_autosaver.start(recovery::snapshot(m_model), recovery::pathFor(m_currentPath));
+}
+
+void DocumentSession::discardRecovery()
+{
+    m_autosaver.wait();
+    recovery::remove(m_currentPath);
 }
 
 void DocumentSession::loadRecentFiles()

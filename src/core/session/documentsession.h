@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/autosaver.h"
 #include "core/session/recentfiles.h"
 #include "core/session/savename.h"
 
@@ -29,6 +30,15 @@ public:
     virtual void warnMissingDocument(const QString &path) = 0;
     // A failure the user must see (a save that could not be written).
     virtual void showError(const QString &message) = 0;
+    // Something the user should know that stops nothing (no backup could be made).
+    virtual void showWarning(const QString &message) = 0;
+    // messages::changedByOtherProgram(): true overwrites, false saves nothing.
+    virtual bool askOverwriteChangedFile(const QString &path) = 0;
+    // messages::unfinishedSaveQuestion(): true opens the save left at leftoverPath in
+    // place of the document at path.
+    virtual bool askOpenUnfinishedSave(const QString &path, const QString &leftoverPath) = 0;
+    // messages::restoreUnsavedQuestion(): true opens the autosaved changes of path.
+    virtual bool askRestoreUnsaved(const QString &path) = 0;
 };
 
 // One open document: its path, its modified state and the commands New, Open, Save and
@@ -61,6 +71,14 @@ public:
     bool save();
     bool saveAs();
 
+    // Writes a modified document to its recovery file (never to the document), from a
+    // snapshot on a thread of its own; does nothing while the document is unchanged.
+    void autosave();
+    // The changes were saved or given up (exit, or No to the save question): the recovery
+    // file goes.
+    void discardRecovery();
+    const Autosaver &autosaver() const { return m_autosaver; }
+
     RecentFileList &recentFiles() { return m_recent; }
     RecentFileList &recentFilesNew() { return m_recentNew; }
     // Loads both lists from KelpwoodMRU.ini in the program folder; at exit, merges this
@@ -77,8 +95,27 @@ signals:
     void recentFilesChanged();
 
 private:
+    // What the document file on disk looked like when it was read or last written; a
+    // different file there means another program wrote it.
+    struct DiskStamp
+    {
+        bool known = false;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const DiskStamp &o) const
+        {
+            return known == o.known && size == o.size && modifiedNs == o.modifiedNs
+                && device == o.device && inode == o.inode;
+        }
+    };
+    static DiskStamp stampOf(const QString &path);
+
     bool writeTo(const QString &path);
     void clearForNewContent();
+    void forgetPath();
+    bool openFailed(const QString &error);
 
     DocumentModel &m_model;
     PageEditor &m_editor;
@@ -86,8 +123,10 @@ private:
     SessionPrompts &m_prompts;
     DocumentPrompts &m_loadPrompts;
     QString m_currentPath;
+    DiskStamp m_diskStamp;
     RecentFileList m_recent {30};
     RecentFileList m_recentNew {20};
+    Autosaver m_autosaver;
 };
 
 } // namespace kelp

@@ -15,6 +15,7 @@ LoadResult fromImport(const ReadResult &read, int nodesBefore)
     LoadResult result;
     result.nodesAdded = nodesBefore + read.nodesAdded;
     result.importedAsText = true;
+    result.incomplete = read.ok && read.incomplete;
     if (!read.ok) {
         result.outcome = LoadOutcome::Failed;
         result.error = read.error;
@@ -22,24 +23,24 @@ LoadResult fromImport(const ReadResult &read, int nodesBefore)
     return result;
 }
 
-} // namespace
-
-LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode *anchor,
+LoadResult load(DocumentModel &model, const QString &path, const QString &source, TreeNode *anchor,
     AttachMode mode, DocumentPrompts &prompts)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
-        prompts.warnFileNotFound(path);
-        LoadResult result;
-        result.outcome = LoadOutcome::NotFound;
-        return result;
-    }
     if (!isDocumentPath(path))
-        return fromImport(importText(model, path, anchor, mode), 0);
+        return fromImport(importText(model, source, anchor, mode), 0);
 
-    const ReadResult read = readDocument(model, path, anchor, mode, prompts.restoreTree());
+    const ReadResult read = readDocumentFile(
+        model, source, isCompressedDocumentPath(path), anchor, mode, prompts.restoreTree());
     if (read.ok) {
         LoadResult result;
+        result.nodesAdded = read.nodesAdded;
+        result.incomplete = read.incomplete;
+        return result;
+    }
+    if (read.tooLarge) {
+        LoadResult result;
+        result.outcome = LoadOutcome::Failed;
+        result.error = read.error;
         result.nodesAdded = read.nodesAdded;
         return result;
     }
@@ -50,7 +51,26 @@ LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode 
         result.nodesAdded = read.nodesAdded;
         return result;
     }
-    return fromImport(importText(model, path, anchor, mode), read.nodesAdded);
+    return fromImport(importText(model, source, anchor, mode), read.nodesAdded);
+}
+
+} // namespace
+
+LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode *anchor,
+    AttachMode mode, DocumentPrompts &prompts, const QString &readFrom)
+{
+    const QString source = readFrom.isEmpty() ? path : readFrom;
+    const QFileInfo info(source);
+    if (!info.exists() || info.isDir()) {
+        prompts.warnFileNotFound(path);
+        LoadResult result;
+        result.outcome = LoadOutcome::NotFound;
+        return result;
+    }
+    const LoadResult result = load(model, path, source, anchor, mode, prompts);
+    if (result.incomplete)
+        prompts.warnIncompleteFile(path);
+    return result;
 }
 
 } // namespace kelp

@@ -20,11 +20,12 @@ void PageBinding::storePage(TreeNode *node)
     TNodeData &d = node->data();
     if (m_editor.isModified()) {
         const QByteArray rtf = m_editor.pageRtf();
-        QList<QByteArray> lines;
-        const QList<QByteArrayView> views = splitLines(rtf);
-        lines.reserve(views.size());
-        for (const QByteArrayView v : views)
-            lines.append(v.toByteArray());
+        PageLines lines;
+        LineReader reader(rtf);
+        QByteArrayView line;
+        while (reader.next(&line))
+            lines.append(line);
+        lines.squeeze();
         d.content = std::move(lines);
     }
     d.selStart = m_editor.selectionStart();
@@ -50,13 +51,10 @@ void PageBinding::showPage(TreeNode *node)
     m_editor.clearPage();
     const TNodeData &d = node->data();
     if (!d.content.isEmpty()) {
-        qsizetype size = 0;
-        for (const QByteArray &line : d.content)
-            size += line.size() + 2;
         QByteArray bytes;
-        bytes.reserve(size);
-        for (const QByteArray &line : d.content)
-            bytes.append(line).append("\r\n");
+        bytes.reserve(d.content.byteSize() + 2 * d.content.size());
+        for (qsizetype i = 0; i < d.content.size(); ++i)
+            bytes.append(d.content.view(i)).append("\r\n");
         m_editor.loadPage(bytes);
         m_editor.setSelection(d.selStart, d.selLength);
     }

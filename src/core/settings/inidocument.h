@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -44,27 +43,72 @@ public:
     QList<QByteArray> keys(QByteArrayView section) const;
 
 private:
+    // A hostile file of a million one-line sections must not cost gigabytes, so the text
+    // of every line lives in one buffer and sections and lines are small records of
+    // offsets; the lines of a section are chained, so a new key goes to its end without
+    // moving the others.
     struct Line
     {
-        QByteArray raw; // the trimmed line as read, or key=value once set
-        QByteArray key; // empty for a line without "="
-        QByteArray value;
-        bool isEntry = false;
+        qsizetype begin = 0; // in m_text: the trimmed line as read, or key=value once set
+        qint32 size = 0;
+        qint32 eq = -1; // offset of the first "=", -1 for a line that is no entry
+        qint32 valueOffset = 0; // the value within the line
+        qint32 valueSize = 0;
+        qint32 section = 0;
+        qint32 next = -1; // the section's next line
     };
     struct Section
     {
-        QByteArray name;
-        std::vector<Line> lines;
-        QHash<QByteArray, qsizetype> keyIndex; // folded key -> first line holding it
+        qsizetype nameBegin = 0;
+        qint32 nameSize = 0;
+        qint32 first = -1;
+        qint32 last = -1;
+    };
+    // Open addressing over record numbers: 8 bytes a slot, half full at most.
+    class Index
+    {
+    public:
+        void clear() { m_slots.clear(), m_count = 0; }
+        // The record whose folded name equals folded, or -1; matches(id) compares.
+        template<typename Matches> qint32 find(size_t hash, Matches matches) const;
+        // Adds id (known not to be present).
+        void insert(size_t hash, qint32 id);
+
+    private:
+        struct Slot
+        {
+            quint32 hash;
+            qint32 id; // -1 when empty
+        };
+        void grow();
+        std::vector<Slot> m_slots;
+        qsizetype m_count = 0;
     };
 
     static QByteArray fold(QByteArrayView name);
-    const Section *findSection(QByteArrayView name) const;
-    Section &sectionForWrite(QByteArrayView name);
-    void addLine(Section &section, Line line);
+    QByteArrayView text(qsizetype begin, qsizetype size) const
+    {
+        return QByteArrayView(m_text).sliced(begin, size);
+    }
+    QByteArrayView sectionName(const Section &s) const { return text(s.nameBegin, s.nameSize); }
+    QByteArrayView lineText(const Line &l) const { return text(l.begin, l.size); }
+    QByteArrayView lineKey(const Line &l) const;
+    QByteArrayView lineValue(const Line &l) const;
+    static size_t keyHash(qint32 section, QByteArrayView foldedKey);
+    qint32 findSection(QByteArrayView name) const;
+    qint32 findKey(qint32 section, QByteArrayView key) const;
+    qint32 sectionForWrite(QByteArrayView name);
+    qint32 addSection(QByteArrayView name);
+    qsizetype store(QByteArrayView bytes);
+    void addLine(qint32 section, QByteArrayView line);
+    void indexLine(qint32 id);
+    void rebuildKeyIndex();
 
+    QByteArray m_text;
     std::vector<Section> m_sections;
-    QHash<QByteArray, qsizetype> m_sectionIndex; // folded name -> first section
+    std::vector<Line> m_lines;
+    Index m_sectionIndex; // first section of each folded name
+    Index m_keyIndex; // first entry of each folded key within its section
 };
 
 } // namespace kelp

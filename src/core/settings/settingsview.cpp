@@ -1,10 +1,14 @@
 #include "core/settings/settingsview.h"
 
 #include "core/settings/inivalue.h"
+#include "core/settings/settingranges.h"
 #include "core/system/cp932.h"
 #include "core/system/programfolder.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelp {
 
@@ -45,7 +49,10 @@ int SettingsView::readInt(Key key, int slot, const QSize &screen) const
 {
     const auto value = raw(key, slot);
     const int def = settings::defaultInt(key, screen);
-    return value ? inivalue::parseInt(*value).value_or(def) : def;
+    const int read = value ? inivalue::parseInt(*value).value_or(def) : def;
+    if (const auto range = settings::saneRange(key))
+        return std::clamp(read, int(range->low), int(range->high));
+    return read;
 }
 
 QString SettingsView::readString(Key key, int slot) const
@@ -60,9 +67,14 @@ double SettingsView::readReal(Key key) const
     const double def = settings::defaultReal(key);
     if (!value)
         return def;
-    if (keyDef(key).kind == settings::Kind::RealHex)
-        return inivalue::parseRealHex(*value).value_or(def);
-    return inivalue::parseRealText(*value).value_or(def);
+    const double read = keyDef(key).kind == settings::Kind::RealHex
+        ? inivalue::parseRealHex(*value).value_or(def)
+        : inivalue::parseRealText(*value).value_or(def);
+    if (!std::isfinite(read))
+        return def;
+    if (const auto range = settings::saneRange(key))
+        return std::clamp(read, range->low, range->high);
+    return read;
 }
 
 void SettingsView::writeBool(Key key, bool value, int slot)
