@@ -100,7 +100,7 @@ void mergeThousand(benchmark::State &state)
         options.depth = 1;
         options.seed = 9;
         kelptool::generateDocument(model, options);
-        QList<const QList<QByteArray> *> pages;
+        QList<const kelp::PageLines *> pages;
         for (const TreeNode *n : model.documentOrder())
             pages.append(&n->data().content);
         state.ResumeTiming();

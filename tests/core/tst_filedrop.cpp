@@ -20,6 +20,10 @@ public:
     {
         asked << QStringLiteral("notFound ") + QFileInfo(path).fileName();
     }
+    void warnIncompleteFile(const QString &path) override
+    {
+        asked << QStringLiteral("incomplete ") + QFileInfo(path).fileName();
+    }
 };
 
 QString captions(const DocumentModel &m)

@@ -104,9 +104,10 @@ bool readNodeBlock(QByteArrayView block, TNodeData &d)
     d.selLength = std::max(selLength, 0);
     d.imageIndex = (imageIndex >= -1 && imageIndex < UserImageCount) ? imageIndex : -1;
     d.content.clear();
-    d.content.reserve(lines.size());
+    d.content.reserve(lines.size(), qsizetype(pageLength));
     for (const QByteArrayView line : lines)
-        d.content.append(line.toByteArray());
+        d.content.append(line);
+    d.content.squeeze();
     return true;
 }
 

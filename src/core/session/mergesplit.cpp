@@ -17,15 +17,12 @@
 namespace kelp::mergesplit {
 namespace {
 
-QByteArray pageBytes(const QList<QByteArray> &lines)
+QByteArray pageBytes(const PageLines &lines)
 {
-    qsizetype size = 0;
-    for (const QByteArray &line : lines)
-        size += line.size() + 2;
     QByteArray bytes;
-    bytes.reserve(size);
-    for (const QByteArray &line : lines)
-        bytes.append(line).append("\r\n", 2);
+    bytes.reserve(lines.byteSize() + 2 * lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes.append(lines.view(i)).append("\r\n", 2);
     return bytes;
 }
 
@@ -56,10 +53,10 @@ bool canMerge(const DocumentModel &model)
     return model.selectedCount() > 1;
 }
 
-QList<QByteArray> joinPages(const QList<const QList<QByteArray> *> &pages)
+QList<QByteArray> joinPages(const QList<const PageLines *> &pages)
 {
     bool any = false;
-    for (const QList<QByteArray> *p : pages)
+    for (const PageLines *p : pages)
         any = any || !p->isEmpty();
     if (!any)
         return {};
@@ -90,7 +87,7 @@ TreeNode *merge(DocumentModel &model, PageBinding &binding, PageEditor &editor)
     binding.storeFocusedPage();
     const QList<TreeNode *> nodes = model.selectedNodes(); // tree order
     TreeNode *target = nodes.first();
-    QList<const QList<QByteArray> *> pages;
+    QList<const PageLines *> pages;
     pages.reserve(nodes.size());
     for (const TreeNode *n : nodes)
         pages.append(&n->data().content);

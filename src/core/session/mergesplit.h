@@ -9,6 +9,7 @@ namespace kelp {
 class DocumentModel;
 class PageBinding;
 class PageEditor;
+class PageLines;
 class TreeNode;
 
 // Merge and split: the two commands that move page text between nodes. Neither can be
@@ -25,7 +26,7 @@ bool canMerge(const DocumentModel &model); // more than one node selected
 // The pages one after the other, each with its formatting, pictures, tables and
 // objects, as the RTF lines of one page; no separator is added. Pages that were never
 // stored contribute nothing; with none at all the result is empty.
-QList<QByteArray> joinPages(const QList<const QList<QByteArray> *> &pages);
+QList<QByteArray> joinPages(const QList<const PageLines *> &pages);
 
 // Joins the pages of the selected nodes, in tree order, into the first of them and
 // removes the others; their children move up into the places of the removed nodes. The
