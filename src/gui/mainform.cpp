@@ -16,6 +16,7 @@
 #include "gui/mainprompts.h"
 #include "gui/mainstatusbar.h"
 #include "gui/newcopylauncher.h"
+#include "gui/pagenavigation.h"
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/titlepanel.h"
@@ -67,8 +68,6 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_treeForm = new TTreeForm(*m_model, this);
     m_editorForm = new TEditorForm(this);
     m_binding = new PageBinding(*m_model, *m_editorForm->editor(), this);
-    // The navigation history will record left nodes from m_binding's nodeLeft signal;
-    // until the history exists nothing listens there.
     m_prompts = std::make_unique<MainPrompts>(this);
     m_session = new DocumentSession(
         *m_model, *m_editorForm->editor(), *m_binding, *m_prompts, *m_prompts, this);
@@ -78,6 +77,9 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_mainActions = new MainActions(this, *m_registry);
 
     buildLayout();
+    // The history records the nodes left from the binding's nodeLeft signal.
+    m_navigation = new PageNavigation(*this, *m_registry, *m_model, *m_binding, *m_session,
+        *m_editorForm->editor(), *m_statusBar);
     m_editRouting = new EditCommandRouting(
         *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     buildMenus();
@@ -185,9 +187,22 @@ void TMainForm::buildMenus()
     view->addAction(action(Command::ShowRuler));
     view->addAction(action(Command::ShowStatusBar));
 
+    QMenu *search = bar->addMenu(QStringLiteral("検索(&S)"));
+    search->setObjectName(QStringLiteral("MenuSearch"));
+    m_navigation->fillSearchMenu(search);
+
     QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
+
+    QMenu *insert = bar->addMenu(QStringLiteral("挿入(&I)"));
+    insert->setObjectName(QStringLiteral("MenuInsert"));
+    insert->addAction(action(Command::InsertLink));
+
+    auto *standard = new QToolBar(QStringLiteral("StandardToolbar"), this);
+    standard->setObjectName(QStringLiteral("StandardToolbar"));
+    m_navigation->fillToolBar(standard);
+    addToolBar(Qt::TopToolBarArea, standard);
 
     connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
     connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
@@ -309,6 +324,7 @@ void TMainForm::idlePass()
     m_treeActions->updateActions();
     m_editorActions->updateActions();
     m_editRouting->updateActions();
+    m_navigation->updateActions();
     const TreeNode *focused = m_model->focusedNode();
     const int position = focused ? m_model->documentPosition(focused) : 1;
     m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));
