@@ -48,6 +48,18 @@ int DocumentFind::findInPage(QTextDocument &scratch, const TreeNode &node, QStri
     return at;
 }
 
+QList<int> DocumentFind::findAll(
+    const QTextDocument &page, QStringView what, richtext::FindOptions options)
+{
+    QList<int> hits;
+    options.backward = false;
+    const richtext::TextFinder finder(page);
+    for (int at = finder.find(what, 0, -1, options); at >= 0;
+         at = finder.find(what, at + 1, -1, options))
+        hits.append(at);
+    return hits;
+}
+
 DocumentFind::Hit DocumentFind::find(const TreeNode *from, QStringView what,
     richtext::FindOptions options, const Progress &progress, Mode mode)
 {

@@ -3,6 +3,7 @@
 #include "core/page/textfind.h"
 
 #include <QByteArray>
+#include <QList>
 #include <functional>
 
 class QTextDocument;
@@ -51,6 +52,11 @@ public:
     // The match in one stored page: the first (forward) or last (backward); -1 for none.
     static int findInPage(QTextDocument &scratch, const TreeNode &node, QStringView what,
         richtext::FindOptions options, int *length = nullptr);
+
+    // Every match in a document already loaded, forward, each searched one character after
+    // the previous one's start (as F3 steps, so overlapping matches count).
+    static QList<int> findAll(
+        const QTextDocument &page, QStringView what, richtext::FindOptions options);
 
 private:
     const DocumentModel &m_model;
