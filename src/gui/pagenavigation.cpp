@@ -44,8 +44,15 @@ constexpr int WalkProgressAfterMs = 500;
 
 PageNavigation::PageNavigation(QWidget &window, ActionRegistry &registry, DocumentModel &model,
     PageBinding &binding, DocumentSession &session, TKelpRichEdit &editor, MainStatusBar &statusBar)
-    : QObject(&window), m_window(window), m_registry(registry), m_model(model), m_binding(binding),
-      m_session(session), m_editor(editor), m_statusBar(statusBar), m_history(model)
+    : QObject(&window),
+      m_window(window),
+      m_registry(registry),
+      m_model(model),
+      m_binding(binding),
+      m_session(session),
+      m_editor(editor),
+      m_statusBar(statusBar),
+      m_history(model)
 {
     for (const Command c : {Command::NaviPrev, Command::NaviNext, Command::Find, Command::FindPrev,
              Command::FindNext, Command::FindReplace, Command::InsertLink})
@@ -55,12 +62,12 @@ PageNavigation::PageNavigation(QWidget &window, ActionRegistry &registry, Docume
     connect(registry.action(Command::NaviNext), &QAction::triggered, this,
         [this] { m_history.forward(); });
     connect(registry.action(Command::Find), &QAction::triggered, this, &PageNavigation::find);
-    connect(registry.action(Command::FindNext), &QAction::triggered, this,
-        &PageNavigation::findNext);
-    connect(registry.action(Command::FindPrev), &QAction::triggered, this,
-        &PageNavigation::findPrev);
-    connect(registry.action(Command::FindReplace), &QAction::triggered, this,
-        &PageNavigation::replace);
+    connect(
+        registry.action(Command::FindNext), &QAction::triggered, this, &PageNavigation::findNext);
+    connect(
+        registry.action(Command::FindPrev), &QAction::triggered, this, &PageNavigation::findPrev);
+    connect(
+        registry.action(Command::FindReplace), &QAction::triggered, this, &PageNavigation::replace);
     connect(registry.action(Command::InsertLink), &QAction::triggered, this,
         &PageNavigation::insertLink);
 
@@ -72,9 +79,12 @@ PageNavigation::PageNavigation(QWidget &window, ActionRegistry &registry, Docume
     connect(m_forwardMenu, &QMenu::aboutToShow, this,
         [this] { fillHistoryMenu(m_forwardMenu, false); });
 
-    connect(&binding, &PageBinding::nodeLeft, this,
-        [this](TreeNode *node) { m_history.record(node); });
-    connect(&model, &DocumentModel::nodesFreed, this, [this] { m_history.purge(); });
+    connect(
+        &binding, &PageBinding::nodeLeft, this, [this](TreeNode *node) { m_history.record(node); });
+    connect(&model, &DocumentModel::nodesFreed, this, [this] {
+        m_history.purge();
+        m_textCache.purge(m_model);
+    });
 
     m_findDlg = new TFindDlg(&window);
 
@@ -86,8 +96,8 @@ PageNavigation::~PageNavigation() = default;
 
 void PageNavigation::fillToolBar(QToolBar *bar)
 {
-    for (const auto &[command, menu] : {std::pair {Command::NaviPrev, m_backMenu},
-             std::pair {Command::NaviNext, m_forwardMenu}}) {
+    for (const auto &[command, menu] :
+        {std::pair {Command::NaviPrev, m_backMenu}, std::pair {Command::NaviNext, m_forwardMenu}}) {
         auto *button = new QToolButton(bar);
         button->setDefaultAction(m_registry.action(command));
         button->setMenu(menu);
@@ -217,7 +227,7 @@ void PageNavigation::search(int start)
         }
         return !m_cancelWalk;
     };
-    DocumentFind walk(m_model);
+    DocumentFind walk(m_model, &m_textCache);
     const DocumentFind::Hit hit = walk.find(m_model.focusedNode(), what, opts, progress);
     qApp->removeEventFilter(this);
     m_walking = false;

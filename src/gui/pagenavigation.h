@@ -86,6 +86,7 @@ private:
     TKelpRichEdit &m_editor;
     MainStatusBar &m_statusBar;
     NavigationHistory m_history;
+    PageTextCache m_textCache; // scanned page texts, kept between searches
     TFindDlg *m_findDlg = nullptr;
     TReplaceDlg *m_replaceDlg = nullptr;
     QMenu *m_backMenu = nullptr;

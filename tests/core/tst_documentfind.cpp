@@ -82,7 +82,8 @@ QByteArray generatedPage(QRandomGenerator &rng)
         const int words = int(rng.bounded(12));
         for (int w = 0; w < words; ++w) {
             QTextCharFormat f;
-            f.setFontFamilies({rng.bounded(2) ? QStringLiteral("ＭＳ 明朝") : QStringLiteral("Arial")});
+            f.setFontFamilies(
+                {rng.bounded(2) ? QStringLiteral("ＭＳ 明朝") : QStringLiteral("Arial")});
             f.setFontWeight(rng.bounded(3) == 0 ? QFont::Bold : QFont::Normal);
             f.setFontPointSize(9 + rng.bounded(4));
             const QString word = QString::fromUtf8(Words[rng.bounded(int(std::size(Words)))]);
@@ -119,8 +120,8 @@ struct Step
 
 // F3 (or Shift+F3) pressed again and again from the first (or last) node's start (or end):
 // each hit in the page, then the walk on into the next page that holds one.
-std::vector<Step> findSequence(
-    const DocumentModel &model, const QString &what, FindOptions options, DocumentFind::Mode mode)
+std::vector<Step> findSequence(const DocumentModel &model, const QString &what, FindOptions options,
+    DocumentFind::Mode mode, PageTextCache *cache = nullptr)
 {
     std::vector<Step> out;
     QList<TreeNode *> order = model.documentOrder();
@@ -128,7 +129,7 @@ std::vector<Step> findSequence(
     QTextDocument page;
     DocumentFind::findInPage(page, *node, QStringLiteral("\x01"), options);
     int caret = options.backward ? page.characterCount() - 1 : 0;
-    DocumentFind finder(model);
+    DocumentFind finder(model, cache);
     while (out.size() < 40) {
         const int at = kelp::richtext::findText(page, what, caret, -1, options);
         if (at >= 0) {
@@ -191,7 +192,9 @@ TEST(PageTextScan, FollowsTheReadersRulesForText)
         // An object shows its result.
         {R"({\rtf1 x{\object\objemb{\*\objdata 0102}{\result in}}y\par})", "xiny", "0102"},
         // Escaped braces and backslash are text; a control character is not.
-        {"{\\rtf1 a\\{b\\}c\\\\d\x01" "e\\par}", "a{b}c\\de", ""},
+        {"{\\rtf1 a\\{b\\}c\\\\d\x01"
+         "e\\par}",
+            "a{b}c\\de", ""},
     };
     for (const Case &c : cases) {
         const QByteArray rtf(c.rtf);
@@ -202,8 +205,8 @@ TEST(PageTextScan, FollowsTheReadersRulesForText)
         // text matches; the runs either side are what must be found.
         const QString shown = doc.toPlainText().remove(QChar::ObjectReplacementCharacter);
         EXPECT_TRUE(shown.contains(QString::fromUtf8(c.shown))) << c.rtf;
-        EXPECT_TRUE(scanned.contains(QString::fromUtf8(c.shown))) << c.rtf << " -> "
-                                                                   << qPrintable(scanned);
+        EXPECT_TRUE(scanned.contains(QString::fromUtf8(c.shown)))
+            << c.rtf << " -> " << qPrintable(scanned);
         if (*c.hidden) {
             EXPECT_FALSE(scanned.contains(QString::fromUtf8(c.hidden))) << c.rtf;
         }
@@ -287,8 +290,8 @@ TEST_F(DocumentFindTest, ScanGivesTheSameSequenceAsLoadingEveryPage)
 {
     QRandomGenerator rng(20261213);
     for (int i = 0; i < 60; ++i) {
-        TreeNode *n = model.addChild(i > 0 && rng.bounded(3) == 0 ? model.documentOrder().constLast()
-                                                                  : nullptr);
+        TreeNode *n = model.addChild(
+            i > 0 && rng.bounded(3) == 0 ? model.documentOrder().constLast() : nullptr);
         setPage(n, generatedPage(rng));
     }
     QStringList queries;
@@ -316,13 +319,40 @@ TEST_F(DocumentFindTest, ScanGivesTheSameSequenceAsLoadingEveryPage)
         }
     }
     queries.removeDuplicates();
+    PageTextCache cache; // shared by every query, as the window keeps it
     for (const QString &q : std::as_const(queries)) {
         for (int flags = 0; flags < 8; ++flags) {
             const FindOptions o {bool(flags & 1), bool(flags & 2), bool(flags & 4)};
             const auto scanned = findSequence(model, q, o, DocumentFind::Mode::Scan);
+            const auto cached = findSequence(model, q, o, DocumentFind::Mode::Scan, &cache);
             const auto loaded = findSequence(model, q, o, DocumentFind::Mode::LoadEvery);
             ASSERT_EQ(scanned.size(), loaded.size()) << qPrintable(q) << " flags " << flags;
             EXPECT_TRUE(scanned == loaded) << qPrintable(q) << " flags " << flags;
+            EXPECT_TRUE(cached == loaded) << qPrintable(q) << " flags " << flags;
         }
     }
+}
+
+// A page whose content is replaced after a search is scanned anew; a freed node's entry
+// goes with the purge.
+TEST_F(DocumentFindTest, CachedTextsFollowReplacedPagesAndFreedNodes)
+{
+    TreeNode *a = add(nullptr, "A", "start");
+    TreeNode *b = add(nullptr, "B", "old words");
+    PageTextCache cache;
+    DocumentFind find(model, &cache);
+    EXPECT_EQ(find.find(a, QStringLiteral("fresh"), {}).node, nullptr);
+    EXPECT_EQ(cache.size(), 1);
+
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("fresh words"));
+    setPage(b, pageOf(doc));
+    EXPECT_EQ(find.find(a, QStringLiteral("fresh"), {}).node, b);
+    // Changed in place (one line appended) is a change as well.
+    b->data().content.insert(b->data().content.size() - 1, QByteArrayLiteral("\\par newest"));
+    EXPECT_EQ(find.find(a, QStringLiteral("newest"), {}).node, b);
+
+    model.deleteNode(b);
+    cache.purge(model);
+    EXPECT_EQ(cache.size(), 0);
 }

@@ -22,11 +22,32 @@ QByteArray storedPageBytes(const TreeNode &node)
     return bytes;
 }
 
-bool DocumentFind::mayContain(const TreeNode &node, QStringView what, richtext::FindOptions options)
+QString PageTextCache::text(const TreeNode &node)
+{
+    const QList<QByteArray> &content = node.data().content;
+    auto it = m_entries.find(node.data().id);
+    if (it != m_entries.end() && it->content.constData() == content.constData()
+        && it->content.size() == content.size())
+        return it->text;
+    Entry entry {content, richtext::scanPageText(storedPageBytes(node))};
+    const QString text = entry.text;
+    m_entries.insert(node.data().id, std::move(entry));
+    return text;
+}
+
+void PageTextCache::purge(const DocumentModel &model)
+{
+    m_entries.removeIf([&model](const QHash<qint32, Entry>::iterator &it) {
+        return model.nodeById(it.key()) == nullptr;
+    });
+}
+
+bool DocumentFind::mayContain(
+    const TreeNode &node, QStringView what, richtext::FindOptions options, PageTextCache *cache)
 {
     if (node.data().content.isEmpty() || what.isEmpty())
         return false;
-    const QString text = richtext::scanPageText(storedPageBytes(node));
+    const QString text = cache ? cache->text(node) : richtext::scanPageText(storedPageBytes(node));
     // The whole-word rule is left to the real find: the scan does not mark every edge
     // (cells run together), so it could reject a match the page has.
     richtext::FindOptions scan = options;
@@ -74,7 +95,7 @@ DocumentFind::Hit DocumentFind::find(const TreeNode *from, QStringView what,
         if (!node)
             return hit;
         ++visited;
-        if (mode == Mode::LoadEvery || mayContain(*node, what, options)) {
+        if (mode == Mode::LoadEvery || mayContain(*node, what, options, m_cache)) {
             // A scratch document per page, as the editor would have it: nothing of one
             // page's formats or resources carries into the next.
             QTextDocument scratch;

@@ -3,6 +3,7 @@
 #include "core/page/textfind.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -15,6 +16,28 @@ class TreeNode;
 
 // The page a node stores, as the bytes an editor is given: every line followed by CR LF.
 QByteArray storedPageBytes(const TreeNode &node);
+
+// The scanned text of stored pages, kept between searches: a page is scanned again only
+// after its content has been replaced. Entries hold a shared copy of the content they were
+// made from, so a changed page is told by identity, never by comparing its bytes.
+class PageTextCache
+{
+public:
+    // The node's scanned text, from the cache or scanned now.
+    QString text(const TreeNode &node);
+    // Drops the entries of nodes that no longer exist, or everything.
+    void purge(const DocumentModel &model);
+    void clear() { m_entries.clear(); }
+    int size() const { return int(m_entries.size()); }
+
+private:
+    struct Entry
+    {
+        QList<QByteArray> content;
+        QString text;
+    };
+    QHash<qint32, Entry> m_entries;
+};
 
 // The search through the other nodes' pages, in document order from a node (not
 // including it) forward or backward, with no wrap-around: the first node whose page holds
@@ -40,7 +63,10 @@ public:
     // Called after each node of the walk with the number of nodes visited; false cancels.
     using Progress = std::function<bool(int visited)>;
 
-    explicit DocumentFind(const DocumentModel &model) : m_model(model) { }
+    // With a cache, scanned texts are taken from it and added to it.
+    explicit DocumentFind(const DocumentModel &model, PageTextCache *cache = nullptr)
+        : m_model(model), m_cache(cache)
+    { }
 
     Hit find(const TreeNode *from, QStringView what, richtext::FindOptions options,
         const Progress &progress = {}, Mode mode = Mode::Scan);
@@ -48,7 +74,8 @@ public:
 
     // Whether the node's stored page can hold the text (a match case or folded search, no
     // whole-word rule): false means it certainly does not.
-    static bool mayContain(const TreeNode &node, QStringView what, richtext::FindOptions options);
+    static bool mayContain(const TreeNode &node, QStringView what, richtext::FindOptions options,
+        PageTextCache *cache = nullptr);
     // The match in one stored page: the first (forward) or last (backward); -1 for none.
     static int findInPage(QTextDocument &scratch, const TreeNode &node, QStringView what,
         richtext::FindOptions options, int *length = nullptr);
@@ -60,6 +87,7 @@ public:
 
 private:
     const DocumentModel &m_model;
+    PageTextCache *m_cache = nullptr;
     bool m_cancelled = false;
 };
 
