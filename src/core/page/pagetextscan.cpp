@@ -7,6 +7,9 @@
 
 #include <QHash>
 
+#include <cstring>
+
+#include <string>
 #include <vector>
 
 namespace kelp::richtext {
@@ -44,10 +47,130 @@ bool isBlank(QByteArrayView bytes)
     return true;
 }
 
+// CP932 by table: the page reader decodes every run through the converter, which costs
+// a call into iconv per run, and a scanned page has a run between every two format words.
+// The table is filled from that same converter, one lead byte at a time, so the two always
+// agree.
+class Cp932Table
+{
+public:
+    // Appends the decoded bytes; false (nothing appended) when a run ends inside a
+    // double-byte character, which the converter's own rules must handle.
+    bool decode(QByteArrayView bytes, QString &out)
+    {
+        const qsizetype n = bytes.size();
+        if (n > 0 && cp932::isLeadByte(static_cast<unsigned char>(bytes[n - 1]))) {
+            // A lead byte might be a trail byte here: only a walk from the start knows.
+            qsizetype i = 0;
+            while (i < n)
+                i += cp932::isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+            if (i != n)
+                return false;
+        }
+        const qsizetype start = out.size();
+        out.resize(start + n);
+        QChar *dst = out.data() + start;
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80) {
+                *dst++ = QChar(char16_t(b));
+            } else if (cp932::isLeadByte(b)) {
+                *dst++ = pair(b, static_cast<unsigned char>(bytes[++i]));
+            } else {
+                *dst++ = single(b);
+            }
+        }
+        out.resize(dst - out.data());
+        return true;
+    }
+
+private:
+    QChar single(unsigned char b)
+    {
+        if (!m_singleFilled) {
+            for (int c = 0x80; c < 0x100; ++c) {
+                const char byte = char(c);
+                const QString s = cp932::toUnicode(QByteArrayView(&byte, 1));
+                m_single[c] = s.size() == 1 ? s[0] : QChar(QChar::ReplacementCharacter);
+            }
+            m_singleFilled = true;
+        }
+        return m_single[b];
+    }
+    QChar pair(unsigned char lead, unsigned char trail)
+    {
+        std::vector<QChar> &row = m_pairs[lead];
+        if (row.empty()) {
+            row.resize(256);
+            for (int t = 0; t < 256; ++t) {
+                const char two[2] = {char(lead), char(t)};
+                const QString s = cp932::toUnicode(QByteArrayView(two, 2));
+                row[size_t(t)] = s.size() == 1 ? s[0] : QChar(QChar::ReplacementCharacter);
+            }
+        }
+        return row[trail];
+    }
+
+    QChar m_single[256];
+    bool m_singleFilled = false;
+    std::vector<QChar> m_pairs[256];
+};
+
+// The keyword table is searched by name with a binary search; a page names the same
+// few dozen words over and over, so a small cache of recent answers saves most of it.
+class KeywordCache
+{
+public:
+    const RtfKeyword *find(QByteArrayView name)
+    {
+        if (name.size() > MaxName)
+            return findRtfKeyword(name);
+        unsigned h = unsigned(name.size());
+        for (const char c : name)
+            h = h * 31 + static_cast<unsigned char>(c);
+        Slot &slot = m_slots[h % SlotCount];
+        if (slot.length == name.size()
+            && std::memcmp(slot.name, name.data(), size_t(name.size())) == 0)
+            return slot.keyword;
+        slot.length = int(name.size());
+        std::memcpy(slot.name, name.data(), size_t(name.size()));
+        slot.keyword = findRtfKeyword(name);
+        return slot.keyword;
+    }
+
+private:
+    static constexpr int MaxName = 32;
+    static constexpr unsigned SlotCount = 512;
+    struct Slot
+    {
+        int length = -1;
+        char name[MaxName];
+        const RtfKeyword *keyword = nullptr;
+    };
+    Slot m_slots[SlotCount];
+};
+
+KeywordCache &keywordCache()
+{
+    static KeywordCache cache;
+    return cache;
+}
+
+Cp932Table &cp932Table()
+{
+    static Cp932Table table;
+    return table;
+}
+
 class Scanner
 {
 public:
-    explicit Scanner(QByteArrayView rtf) : m_tokens(rtf) { m_stack.reserve(64); }
+    explicit Scanner(QByteArrayView rtf) : m_tokens(rtf)
+    {
+        m_stack.reserve(64);
+        // Pages of the Windows control spend about four bytes per character.
+        m_out.reserve(rtf.size() / 4);
+    }
 
     QString run()
     {
@@ -80,7 +203,7 @@ public:
                 if (m_state.skipLeft > 0)
                     --m_state.skipLeft;
                 else if (m_state.dest != Dest::Picture)
-                    m_bytes.append(t.symbol);
+                    m_bytes.push_back(t.symbol);
                 break;
             case RtfToken::Text:
                 text(t.text);
@@ -200,17 +323,30 @@ private:
 
     void flushBytes()
     {
-        if (m_bytes.isEmpty())
+        if (m_bytes.empty())
             return;
         // Font names matter only for their ";" ends, which every code page keeps as is.
         if (m_state.dest == Dest::FontTable) {
-            for (const char c : std::as_const(m_bytes))
+            for (const char c : m_bytes)
                 if (c == ';')
                     endFont();
             m_bytes.clear();
             return;
         }
-        const QString s = decodeCodePage(m_bytes, codePage());
+        const int cp = codePage();
+        if (cp == 932 && m_state.dest == Dest::Text && !m_stack.empty()) {
+            // The common case, decoded straight into the text; control bytes are rare
+            // enough to be removed afterwards.
+            const qsizetype from = m_out.size();
+            if (cp932Table().decode(
+                    QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), m_out)) {
+                m_bytes.clear();
+                dropControls(from);
+                return;
+            }
+        }
+        const QString s
+            = decodeCodePage(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), cp);
         m_bytes.clear();
         emitText(s);
     }
@@ -233,6 +369,19 @@ private:
         m_out.append(s.sliced(from));
     }
 
+    // What emitText does with control characters, for text appended from `from` on.
+    void dropControls(qsizetype from)
+    {
+        qsizetype i = from;
+        while (i < m_out.size() && (m_out[i].unicode() >= 0x20 || m_out[i] == u'\t'))
+            ++i;
+        if (i == m_out.size())
+            return;
+        const QString tail = m_out.sliced(from);
+        m_out.truncate(from);
+        emitText(tail);
+    }
+
     void emitChar(char16_t c)
     {
         flushBytes();
@@ -250,7 +399,7 @@ private:
                 return;
         }
         if (m_state.dest == Dest::Text || m_state.dest == Dest::FontTable)
-            m_bytes.append(bytes);
+            m_bytes.append(bytes.data(), size_t(bytes.size()));
     }
 
     void controlSymbol(char c)
@@ -264,7 +413,7 @@ private:
         case '{':
         case '}':
             if (m_state.dest != Dest::Picture)
-                m_bytes.append(c);
+                m_bytes.push_back(c);
             break;
         case '~':
             emitChar(0x00A0);
@@ -292,7 +441,7 @@ private:
     void controlWord(const RtfToken &t)
     {
         flushBytes();
-        const RtfKeyword *k = findRtfKeyword(t.text);
+        const RtfKeyword *k = keywordCache().find(t.text);
         const bool star = m_star;
         m_star = false;
         if (k && k->key == RtfKey::Bin) {
@@ -466,7 +615,7 @@ private:
     int m_fontNumber = -1;
     int m_fontCharset = -1;
     qsizetype m_lastPictureEnd = -1;
-    QByteArray m_bytes;
+    std::string m_bytes; // appended to byte by byte: cheaper than a QByteArray
     QString m_out;
 };
 
