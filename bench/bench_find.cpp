@@ -86,25 +86,18 @@ int main(int argc, char **argv)
             same ? "yes" : "NO");
     }
 
-    // Replace all in a 1 MB page: the words "plain" of a page made of the generator's
-    // lines, against one search of the page for a missing word as the baseline.
-    QByteArray page;
-    for (kelp::TreeNode *n : order) {
-        for (const QByteArray &line : n->data().content)
-            page.append(line).append("\r\n");
-        if (page.size() > 1 << 20)
-            break;
-    }
+    // Replace all in a 1 MB page (UTF-16 in the editor, half a million characters): every
+    // "plain" of short lines, against one search of the page for a missing word.
     QTextDocument doc;
-    kelp::richtext::loadPageBytes(doc, kelp::storedPageBytes(*order.constFirst()));
     QTextCursor fill(&doc);
-    fill.movePosition(QTextCursor::End);
-    const QString paragraph = doc.toPlainText();
-    while (doc.characterCount() < (1 << 20) / 2)
-        fill.insertText(paragraph + QStringLiteral(" plain text and plain words\n"));
+    const QString line = QStringLiteral("plain text and plain words, 日本語のテキスト\n");
+    QString text;
+    while (text.size() < (1 << 20) / 2)
+        text += line;
+    fill.insertText(text);
     QElapsedTimer t;
     t.start();
-    const QList<int> none = kelp::DocumentFind::findAll(doc, u"zebraquagga", {});
+    const auto none = kelp::DocumentFind::findAll(doc, u"zebraquagga", {});
     const double searchSeconds = seconds(t);
     QTextCursor cursor(&doc);
     t.restart();

@@ -151,7 +151,8 @@ void PageNavigation::fillHistoryMenu(QMenu *menu, bool back)
 
 richtext::FindOptions PageNavigation::options() const
 {
-    return {m_findDlg->wholeWord(), m_findDlg->matchCase(), m_findDlg->backward()};
+    return {m_findDlg->wholeWord(), m_findDlg->matchCase(), m_findDlg->backward(),
+        m_findDlg->foldKana()};
 }
 
 void PageNavigation::find()
@@ -195,9 +196,12 @@ void PageNavigation::search(int start)
     if (what.isEmpty())
         return;
     const richtext::FindOptions opts = options();
-    const int at = richtext::findText(*m_editor.document(), what, start, -1, opts);
-    if (at >= 0) {
-        m_editor.setSelection(at, int(what.size()));
+    const richtext::FindMatch match
+        = richtext::findMatch(*m_editor.document(), what, start, -1, opts);
+    if (match.found()) {
+        // The match's own length: with width and kana folding it can differ from the
+        // search text's.
+        m_editor.setSelection(match.position, match.length);
         m_editor.ensureCursorVisible();
         return;
     }

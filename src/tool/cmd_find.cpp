@@ -60,8 +60,8 @@ int runFind(const CommandLine &line)
     const QString what = rest[1];
     if (what.isEmpty())
         return line.usageError(QStringLiteral("TEXT must not be empty"));
-    const kelp::richtext::FindOptions options {
-        line.isSet(QStringLiteral("whole-word")), line.isSet(QStringLiteral("match-case")), false};
+    const kelp::richtext::FindOptions options {line.isSet(QStringLiteral("whole-word")),
+        line.isSet(QStringLiteral("match-case")), false, line.isSet(QStringLiteral("fold-kana"))};
 
     ToolPrompts prompts;
     kelp::DocumentModel model;
@@ -76,17 +76,18 @@ int runFind(const CommandLine &line)
             continue;
         QTextDocument page;
         kelp::richtext::loadPageBytes(page, kelp::storedPageBytes(*node));
-        const QList<int> hits = kelp::DocumentFind::findAll(page, what, options);
+        const QList<kelp::richtext::FindMatch> hits
+            = kelp::DocumentFind::findAll(page, what, options);
         if (hits.isEmpty())
             continue;
         any = true;
         const QString raw = page.toRawText();
         const QString caption = model.caption(node);
-        for (const int at : hits) {
+        for (const kelp::richtext::FindMatch &hit : hits) {
             const QString out = QStringLiteral("%1\t%2\t%3\t%4\n")
                                     .arg(number)
-                                    .arg(at)
-                                    .arg(caption, excerpt(raw, at, int(what.size())));
+                                    .arg(hit.position)
+                                    .arg(caption, excerpt(raw, hit.position, hit.length));
             printOut(out);
         }
     }

@@ -320,9 +320,13 @@ TEST_F(DocumentFindTest, ScanGivesTheSameSequenceAsLoadingEveryPage)
     }
     queries.removeDuplicates();
     PageTextCache cache; // shared by every query, as the window keeps it
-    for (const QString &q : std::as_const(queries)) {
-        for (int flags = 0; flags < 8; ++flags) {
-            const FindOptions o {bool(flags & 1), bool(flags & 2), bool(flags & 4)};
+    // Width and kana folding with the made-up pages' words, which hold both forms.
+    const qsizetype foldQueries = qsizetype(std::size(Words));
+    for (qsizetype qi = 0; qi < queries.size(); ++qi) {
+        const QString &q = queries[qi];
+        for (int flags = 0; flags < (qi < foldQueries ? 16 : 8); ++flags) {
+            const FindOptions o {
+                bool(flags & 1), bool(flags & 2), bool(flags & 4), bool(flags & 8)};
             const auto scanned = findSequence(model, q, o, DocumentFind::Mode::Scan);
             const auto cached = findSequence(model, q, o, DocumentFind::Mode::Scan, &cache);
             const auto loaded = findSequence(model, q, o, DocumentFind::Mode::LoadEvery);

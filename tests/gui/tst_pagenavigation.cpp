@@ -54,12 +54,14 @@ protected:
     }
 
     // Runs Find with the dialog answered: the text typed, options ticked, a button pressed.
-    void findWithDialog(TMainForm &form, const QString &text, bool document, bool previous = false)
+    void findWithDialog(TMainForm &form, const QString &text, bool document, bool previous = false,
+        bool fold = false)
     {
         kelp::gui::TFindDlg *dlg = form.navigation()->findDialog();
         QTimer::singleShot(0, dlg, [=] {
             dlg->editFindText()->setText(text);
             dlg->checkBoxDocument()->setChecked(document);
+            dlg->checkBoxFoldKana()->setChecked(fold);
             (previous ? dlg->buttonPrev() : dlg->buttonNext())->click();
         });
         run(form, "ActionFind");
@@ -156,6 +158,22 @@ TEST_F(PageNavigationTest, AHitInAnotherNodeSelectsItThereAndRecordsTheNodeLeft)
     // Shift+F3 from inside the hit does not find it; backward there is none before.
     run(form, "ActionFindPrev");
     EXPECT_EQ(prompter.messages.size(), 3);
+}
+
+// With width and kana folding the selection covers the match, whatever its length.
+TEST_F(PageNavigationTest, AFoldedMatchIsSelectedWhole)
+{
+    TMainForm &form = startForm();
+    DocumentModel &model = form.model();
+    model.clear();
+    TreeNode *a = addNode(form, "A", "");
+    addNode(form, "B", "案内: ｶﾞｲﾄﾞ");
+    model.setFocusedNode(a);
+    findWithDialog(form, QStringLiteral("ガイド"), true);
+    EXPECT_EQ(model.focusedNode(), a); // off by default
+    findWithDialog(form, QStringLiteral("ガイド"), true, false, true);
+    EXPECT_NE(model.focusedNode(), a);
+    EXPECT_EQ(editor(form).textCursor().selectedText(), QStringLiteral("ｶﾞｲﾄﾞ"));
 }
 
 TEST_F(PageNavigationTest, ReplaceActsOnThePageAndReplaceAllIsOneUndoStep)

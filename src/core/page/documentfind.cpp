@@ -63,21 +63,22 @@ int DocumentFind::findInPage(QTextDocument &scratch, const TreeNode &node, QStri
     if (!node.data().content.isEmpty())
         richtext::loadPageBytes(scratch, storedPageBytes(node));
     const richtext::TextFinder finder(scratch);
-    const int at = finder.find(what, options.backward ? finder.length() : 0, -1, options);
+    const richtext::FindMatch m
+        = finder.match(what, options.backward ? finder.length() : 0, -1, options);
     if (length)
-        *length = at >= 0 ? int(what.size()) : 0;
-    return at;
+        *length = m.length;
+    return m.position;
 }
 
-QList<int> DocumentFind::findAll(
+QList<richtext::FindMatch> DocumentFind::findAll(
     const QTextDocument &page, QStringView what, richtext::FindOptions options)
 {
-    QList<int> hits;
+    QList<richtext::FindMatch> hits;
     options.backward = false;
     const richtext::TextFinder finder(page);
-    for (int at = finder.find(what, 0, -1, options); at >= 0;
-         at = finder.find(what, at + 1, -1, options))
-        hits.append(at);
+    for (richtext::FindMatch m = finder.match(what, 0, -1, options); m.found();
+         m = finder.match(what, m.position + 1, -1, options))
+        hits.append(m);
     return hits;
 }
 

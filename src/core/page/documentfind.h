@@ -82,7 +82,7 @@ public:
 
     // Every match in a document already loaded, forward, each searched one character after
     // the previous one's start (as F3 steps, so overlapping matches count).
-    static QList<int> findAll(
+    static QList<richtext::FindMatch> findAll(
         const QTextDocument &page, QStringView what, richtext::FindOptions options);
 
 private:
