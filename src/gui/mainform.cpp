@@ -80,6 +80,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // The history records the nodes left from the binding's nodeLeft signal.
     m_navigation = new PageNavigation(*this, *m_registry, *m_model, *m_binding, *m_session,
         *m_editorForm->editor(), *m_statusBar);
+    m_navigation->watchTitleBox(m_titlePanel->editTitle());
     m_editRouting = new EditCommandRouting(
         *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     buildMenus();

@@ -3,6 +3,7 @@
 #include "core/model/documentmodel.h"
 #include "core/model/nodelookup.h"
 #include "core/page/linklookup.h"
+#include "core/page/linkrename.h"
 #include "core/page/linktarget.h"
 #include "core/page/textfind.h"
 #include "core/session/documentsession.h"
@@ -20,9 +21,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -88,11 +91,78 @@ PageNavigation::PageNavigation(QWidget &window, ActionRegistry &registry, Docume
 
     m_findDlg = new TFindDlg(&window);
 
+    // A rename in the tree (in place, or by the rename command) ends when it is committed.
+    connect(&model, &DocumentModel::captionCommitted, this,
+        [this](TreeNode *node, const QString &before) { queueLinkRename(node, before); });
+    // A focus move while the title box renames ends that rename too.
+    connect(&model, &DocumentModel::focusChanging, this, [this](TreeNode *oldNode, TreeNode *) {
+        if (m_titleNode < 0)
+            return;
+        TreeNode *renamed = m_model.nodeById(m_titleNode);
+        const QString before = m_titleBefore;
+        m_titleNode = -1;
+        if (renamed && renamed == oldNode)
+            queueLinkRename(renamed, before);
+    });
+    connect(&model, &DocumentModel::focusChanged, this, [this](TreeNode *node) {
+        if (m_titleBox && m_titleBox->hasFocus() && node) {
+            m_titleNode = node->data().id;
+            m_titleBefore = m_model.caption(node);
+        }
+    });
+
     m_editor.viewport()->setMouseTracking(true);
     m_editor.viewport()->installEventFilter(this);
 }
 
 PageNavigation::~PageNavigation() = default;
+
+void PageNavigation::watchTitleBox(QLineEdit *edit)
+{
+    m_titleBox = edit;
+    edit->installEventFilter(this);
+}
+
+void PageNavigation::queueLinkRename(TreeNode *node, const QString &before)
+{
+    if (!node)
+        return;
+    // Asked once the event that ended the rename is done: a question in the middle of a
+    // focus move or an editor commit would run before the page on show is settled.
+    const qint32 id = node->data().id;
+    QTimer::singleShot(0, this, [this, id, before] {
+        if (TreeNode *n = m_model.nodeById(id))
+            offerLinkRename(n, before);
+    });
+}
+
+void PageNavigation::offerLinkRename(TreeNode *node, const QString &before)
+{
+    if (!node || !linkrename::applies(m_model, node, before, m_model.caption(node)))
+        return;
+    const QString after = m_model.caption(node);
+    // The page on show lives in the editor, newer than its stored lines.
+    TreeNode *shown = m_model.focusedNode();
+    const int inEditor = linkrename::countIn(*m_editor.document(), before);
+    QList<TreeNode *> pages;
+    const int stored = linkrename::countInDocument(m_model, &m_textCache, before, shown, &pages);
+    const int total = inEditor + stored;
+    if (total == 0)
+        return;
+    const Prompter::Answer answer = Prompter::instance().message(&m_window,
+        QStringLiteral("このノードへのリンクが %1 箇所あります。リンクも変更しますか？").arg(total),
+        Prompter::Buttons::YesNo, Prompter::Icon::Question);
+    if (answer != Prompter::Answer::Yes)
+        return;
+    if (inEditor > 0) {
+        linkrename::renameIn(*m_editor.document(), before, after);
+        m_editor.setModified(true);
+    }
+    for (TreeNode *page : std::as_const(pages))
+        linkrename::renameInNode(*page, before, after);
+    if (!pages.isEmpty())
+        m_binding.setPageStored(true);
+}
 
 void PageNavigation::fillToolBar(QToolBar *bar)
 {
@@ -325,6 +395,19 @@ bool PageNavigation::eventFilter(QObject *watched, QEvent *event)
         default:
             return false;
         }
+    }
+    if (watched == m_titleBox) {
+        TreeNode *focused = m_model.focusedNode();
+        if (event->type() == QEvent::FocusIn && focused) {
+            m_titleNode = focused->data().id;
+            m_titleBefore = m_model.caption(focused);
+        } else if (event->type() == QEvent::FocusOut && m_titleNode >= 0) {
+            TreeNode *renamed = m_model.nodeById(m_titleNode);
+            const QString before = m_titleBefore;
+            m_titleNode = -1;
+            queueLinkRename(renamed, before);
+        }
+        return false;
     }
     if (watched != m_editor.viewport())
         return false;

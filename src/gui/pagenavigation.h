@@ -7,6 +7,7 @@
 #include <QObject>
 
 class QAction;
+class QLineEdit;
 class QMenu;
 class QToolBar;
 
@@ -50,6 +51,13 @@ public:
 
     void updateActions();
 
+    // The title box renames the focused node on every key; its rename ends when it loses
+    // the focus, and that is when links to the node are offered to follow.
+    void watchTitleBox(QLineEdit *edit);
+    // A rename of `node` from `before` has ended: when pages link to it by the old
+    // caption, asks whether those links should follow and renames them on Yes.
+    void offerLinkRename(TreeNode *node, const QString &before);
+
     // The commands.
     void find();
     void findNext();
@@ -74,6 +82,7 @@ protected:
 
 private:
     void fillHistoryMenu(QMenu *menu, bool back);
+    void queueLinkRename(TreeNode *node, const QString &before);
     void notFound();
     void focusNode(TreeNode *node);
     richtext::FindOptions options() const;
@@ -92,6 +101,9 @@ private:
     QMenu *m_backMenu = nullptr;
     QMenu *m_forwardMenu = nullptr;
     QHash<qint32, QString> m_entryCaptions; // last caption shown for each history entry
+    QLineEdit *m_titleBox = nullptr;
+    qint32 m_titleNode = -1; // the node the title box started renaming, -1 for none
+    QString m_titleBefore;
     bool m_walking = false;
     bool m_cancelWalk = false;
 };

@@ -7,6 +7,7 @@
 #include "gui/finddlg.h"
 #include "gui/pagenavigation.h"
 #include "gui/replacedlg.h"
+#include "gui/titlepanel.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -174,6 +175,59 @@ TEST_F(PageNavigationTest, AFoldedMatchIsSelectedWhole)
     findWithDialog(form, QStringLiteral("ガイド"), true, false, true);
     EXPECT_NE(model.focusedNode(), a);
     EXPECT_EQ(editor(form).textCursor().selectedText(), QStringLiteral("ｶﾞｲﾄﾞ"));
+}
+
+// A rename that ends offers to take the links along: asked once, after an in-place edit in
+// the tree, or when the title box loses the focus; No leaves the pages alone.
+TEST_F(PageNavigationTest, RenamingALinkedNodeOffersToRenameTheLinks)
+{
+    TMainForm &form = startForm();
+    DocumentModel &model = form.model();
+    model.clear();
+    TreeNode *a = addNode(form, "A", "to <nlink>Target</nlink>");
+    TreeNode *target = addNode(form, "Target", "");
+    TreeNode *c = addNode(form, "C", "<nlink>Target</nlink> and <nlink>Target</nlink>");
+    model.setFocusedNode(a);
+
+    prompter.answers = {kelp::gui::Prompter::Answer::No};
+    model.setData(model.indexFromNode(target), QStringLiteral("Goal"), Qt::EditRole);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompter.messages,
+        QStringList(
+            {QStringLiteral("このノードへのリンクが 3 箇所あります。リンクも変更しますか？")}));
+    EXPECT_EQ(shown(form), QStringLiteral("to <nlink>Target</nlink>"));
+
+    // Back to the old name (no links to "Goal": nothing asked), then Yes.
+    model.setData(model.indexFromNode(target), QStringLiteral("Target"), Qt::EditRole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.messages.size(), 1);
+    prompter.answers = {kelp::gui::Prompter::Answer::Yes};
+    model.setData(model.indexFromNode(target), QStringLiteral("Goal"), Qt::EditRole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(shown(form), QStringLiteral("to <nlink>Goal</nlink>"));
+    model.setFocusedNode(c);
+    EXPECT_EQ(shown(form), QStringLiteral("<nlink>Goal</nlink> and <nlink>Goal</nlink>"));
+
+    // The title box: one question when it loses the focus, not one per key.
+    model.setFocusedNode(target);
+    QLineEdit *title = form.titlePanel()->editTitle();
+    title->setFocus();
+    QApplication::setActiveWindow(&form);
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(title, &in);
+    title->selectAll();
+    typeText(title, QStringLiteral("End"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.caption(target), QStringLiteral("End"));
+    EXPECT_EQ(prompter.messages.size(), 2);
+    prompter.answers = {kelp::gui::Prompter::Answer::Yes};
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(title, &out);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompter.messages.size(), 3);
+    model.setFocusedNode(a);
+    EXPECT_EQ(shown(form), QStringLiteral("to <nlink>End</nlink>"));
 }
 
 TEST_F(PageNavigationTest, ReplaceActsOnThePageAndReplaceAllIsOneUndoStep)
