@@ -85,8 +85,7 @@ bool TReplaceDlg::findNext()
         return false;
     QTextCursor cursor = m_editor.textCursor();
     const bool up = m_up->isChecked();
-    const richtext::FindOptions options {
-        m_wholeWord->isChecked(), m_matchCase->isChecked(), up};
+    const richtext::FindOptions options {m_wholeWord->isChecked(), m_matchCase->isChecked(), up};
     const int at = richtext::findText(*m_editor.document(), what,
         up ? cursor.selectionStart() : cursor.selectionEnd(), -1, options);
     if (at < 0)
@@ -104,7 +103,8 @@ bool TReplaceDlg::replaceOne()
     if (what.isEmpty())
         return false;
     QTextCursor cursor = m_editor.textCursor();
-    const Qt::CaseSensitivity cs = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs
+        = m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     bool replaced = false;
     if (cursor.hasSelection() && cursor.selectedText().compare(what, cs) == 0) {
         const bool up = m_up->isChecked();

@@ -17,8 +17,8 @@ protected:
     HistoryTest()
     {
         // What the window wires: every focus move records the node left.
-        QObject::connect(&model, &DocumentModel::focusChanging,
-            [this](TreeNode *oldNode, TreeNode *newNode) {
+        QObject::connect(
+            &model, &DocumentModel::focusChanging, [this](TreeNode *oldNode, TreeNode *newNode) {
                 if (oldNode != newNode)
                     history.record(oldNode);
             });

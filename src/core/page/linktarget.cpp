@@ -12,8 +12,8 @@ namespace {
 // Types that run when opened, whatever their permission bits (a page written on Windows
 // names programs and scripts by extension; a desktop file or an AppImage starts a program).
 const char *const RunningSuffixes[] = {"exe", "com", "bat", "cmd", "pif", "scr", "msi", "vbs",
-    "vbe", "js", "jse", "wsf", "wsh", "ps1", "hta", "cpl", "lnk", "jar", "sh", "bash", "csh",
-    "zsh", "ksh", "py", "pl", "rb", "desktop", "appimage", "run", "bin", "command", "reg"};
+    "vbe", "js", "jse", "wsf", "wsh", "ps1", "hta", "cpl", "lnk", "jar", "sh", "bash", "csh", "zsh",
+    "ksh", "py", "pl", "rb", "desktop", "appimage", "run", "bin", "command", "reg"};
 
 } // namespace
 
@@ -37,9 +37,8 @@ ExternalLink externalLink(const QString &text, const QString &documentFolder)
     const qsizetype colon = trimmed.indexOf(QLatin1Char(':'));
     const QString scheme = colon > 1 ? trimmed.left(colon).toLower() : QString();
     const bool hasScheme = !scheme.isEmpty()
-        && std::all_of(scheme.begin(), scheme.end(), [](QChar c) {
-               return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.';
-           })
+        && std::all_of(scheme.begin(), scheme.end(),
+            [](QChar c) { return c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.'; })
         && scheme.at(0).isLetter();
     if (hasScheme && scheme != QLatin1String("file")) {
         link.url = QUrl(trimmed, QUrl::TolerantMode);

@@ -68,7 +68,7 @@ int replaceAll(QTextCursor &cursor, QStringView what, QStringView with, FindOpti
                 probe += QStringView(text).sliced(at, len);
                 if (at + len < text.size())
                     probe += at + len == lastStart && !with.isEmpty() ? with.front()
-                                                                     : text.at(at + len);
+                                                                      : text.at(at + len);
                 ok = isWholeWordAt(probe, start, start + len);
             }
             if (ok) {
