@@ -191,6 +191,11 @@ TEST(PageTextScan, FollowsTheReadersRulesForText)
             "hidden"},
         // An object shows its result.
         {R"({\rtf1 x{\object\objemb{\*\objdata 0102}{\result in}}y\par})", "xiny", "0102"},
+        // A double-byte character in a font name swallows the ";" after it, so that font
+        // never gets its Japanese code page.
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 X\xf2;}{\\f1\\fcharset0 "
+         "Arial;}}\\f0\\'83\\'6f\\par}",
+            "ƒo", "バ"},
         // Escaped braces and backslash are text; a control character is not.
         {"{\\rtf1 a\\{b\\}c\\\\d\x01"
          "e\\par}",

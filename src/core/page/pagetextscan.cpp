@@ -325,12 +325,15 @@ private:
     {
         if (m_bytes.empty())
             return;
-        // Font names matter only for their ";" ends, which every code page keeps as is.
+        // Font names matter only for their ";" ends; they are decoded as the reader does,
+        // since a double-byte character can swallow the ";" after it.
         if (m_state.dest == Dest::FontTable) {
-            for (const char c : m_bytes)
-                if (c == ';')
-                    endFont();
+            const QString name = decodeCodePage(
+                QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())), codePage());
             m_bytes.clear();
+            for (const QChar c : name)
+                if (c == u';')
+                    endFont();
             return;
         }
         const int cp = codePage();
