@@ -97,7 +97,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
-    // The binding and the session refer to the panes; let them go first.
+    // The binding and the session refer to the panes, and the page navigation watches the
+    // title box and the page (a focus leaving the title box as it is destroyed must not
+    // reach it after the model is gone); let them go first.
+    delete m_navigation;
+    m_navigation = nullptr;
     delete m_session;
     m_session = nullptr;
     delete m_binding;
@@ -325,7 +329,8 @@ void TMainForm::idlePass()
     m_treeActions->updateActions();
     m_editorActions->updateActions();
     m_editRouting->updateActions();
-    m_navigation->updateActions();
+    if (m_navigation)
+        m_navigation->updateActions();
     const TreeNode *focused = m_model->focusedNode();
     const int position = focused ? m_model->documentPosition(focused) : 1;
     m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));
