@@ -40,8 +40,6 @@ const QString NotFoundText = QStringLiteral("検索文字は見つかりませ�
 // The wait after a link jump, so that the rest of the double click does not act on the
 // page just shown.
 constexpr int LinkJumpWaitMs = 300;
-// A walk through the document shows its progress (and listens for Esc) after this long.
-constexpr int WalkProgressAfterMs = 500;
 
 } // namespace
 
@@ -293,8 +291,8 @@ void PageNavigation::search(int start)
     const int total = m_model.nodeCount();
     auto progress = [&](int visited) {
         const qint64 now = timer.elapsed();
-        if (now >= WalkProgressAfterMs && now - lastShown >= 100) {
-            lastShown = now;
+        if (now >= m_progressDelayMs && (lastShown == 0 || now - lastShown >= 100)) {
+            lastShown = qMax<qint64>(now, 1);
             m_statusBar.setPanelText(0,
                 QStringLiteral("検索中... %1 / %2 ノード（Esc で中止）").arg(visited).arg(total));
             QCoreApplication::processEvents();
@@ -310,7 +308,7 @@ void PageNavigation::search(int start)
         m_statusBar.setPanelText(0, QStringLiteral("検索を中止しました。"));
         return;
     }
-    if (timer.elapsed() >= WalkProgressAfterMs)
+    if (lastShown > 0)
         m_statusBar.setPanelText(0, QString());
     if (!hit.node) {
         notFound();

@@ -72,6 +72,9 @@ public:
 
     // Set while a walk through the document runs; Esc sets the cancel request.
     bool walking() const { return m_walking; }
+    // How long a walk runs before it shows its progress and listens for Esc (half a
+    // second; tests shorten it).
+    void setWalkProgressDelay(int ms) { m_progressDelayMs = ms; }
 
 signals:
     // An external link was opened (the URL) or refused (the path shown); for tests.
@@ -104,6 +107,7 @@ private:
     QLineEdit *m_titleBox = nullptr;
     qint32 m_titleNode = -1; // the node the title box started renaming, -1 for none
     QString m_titleBefore;
+    int m_progressDelayMs = 500;
     bool m_walking = false;
     bool m_cancelWalk = false;
 };

@@ -10,6 +10,7 @@
 #include "gui/titlepanel.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -159,6 +160,33 @@ TEST_F(PageNavigationTest, AHitInAnotherNodeSelectsItThereAndRecordsTheNodeLeft)
     // Shift+F3 from inside the hit does not find it; backward there is none before.
     run(form, "ActionFindPrev");
     EXPECT_EQ(prompter.messages.size(), 3);
+}
+
+// A long walk shows its progress and Esc stops it where it is, without a message.
+TEST_F(PageNavigationTest, EscStopsAWalkThroughTheDocument)
+{
+    TMainForm &form = startForm();
+    DocumentModel &model = form.model();
+    model.clear();
+    TreeNode *a = addNode(form, "A", "");
+    for (int i = 0; i < 50; ++i)
+        addNode(form, "N", "nothing here");
+    addNode(form, "Z", "needle");
+    model.setFocusedNode(a);
+    form.navigation()->setWalkProgressDelay(0);
+    findWithDialog(form, QStringLiteral("needle"), false); // stores the text; not in A
+    ASSERT_EQ(prompter.messages.size(), 1);
+    form.navigation()->findDialog()->checkBoxDocument()->setChecked(true);
+    // The key waits in the queue until the walk looks at its input.
+    QCoreApplication::postEvent(&editor(form), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+    run(form, "ActionFindNext");
+    EXPECT_EQ(model.focusedNode(), a);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_FALSE(form.navigation()->walking());
+    // Without Esc the same walk finds the hit.
+    run(form, "ActionFindNext");
+    EXPECT_NE(model.focusedNode(), a);
+    EXPECT_EQ(editor(form).textCursor().selectedText(), QStringLiteral("needle"));
 }
 
 // With width and kana folding the selection covers the match, whatever its length.
