@@ -120,9 +120,10 @@ TEST_F(HistoryTest, KeepsTheSixteenMostRecentAndDropsDeletedNodes)
 
     history.back();
     history.back(); // forward list: [nodes[20], nodes[19]]
+    const qint32 gone19 = id(nodes[19]), gone18 = id(nodes[18]);
     model.deleteNode(nodes[19]);
     model.deleteNode(nodes[18]);
-    for (qint32 gone : {id(nodes[19]), id(nodes[18])}) {
+    for (qint32 gone : {gone19, gone18}) {
         EXPECT_FALSE(history.backList().contains(gone));
         EXPECT_FALSE(history.forwardList().contains(gone));
     }
