@@ -18,6 +18,7 @@
 #include "gui/mainprompts.h"
 #include "gui/mainstatusbar.h"
 #include "gui/newcopylauncher.h"
+#include "gui/pagenavigation.h"
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
@@ -73,8 +74,6 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_treeForm = new TTreeForm(*m_model, this);
     m_editorForm = new TEditorForm(this);
     m_binding = new PageBinding(*m_model, *m_editorForm->editor(), this);
-    // The navigation history will record left nodes from m_binding's nodeLeft signal;
-    // until the history exists nothing listens there.
     m_prompts = std::make_unique<MainPrompts>(this);
     m_session = new DocumentSession(
         *m_model, *m_editorForm->editor(), *m_binding, *m_prompts, *m_prompts, this);
@@ -93,6 +92,10 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_mainActions = new MainActions(this, *m_registry);
 
     buildLayout();
+    // The history records the nodes left from the binding's nodeLeft signal.
+    m_navigation = new PageNavigation(*this, *m_registry, *m_model, *m_binding, *m_session,
+        *m_editorForm->editor(), *m_statusBar);
+    m_navigation->watchTitleBox(m_titlePanel->editTitle());
     m_editRouting = new EditCommandRouting(
         *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
     // The general copy, cut and paste act on the tree from its context menu too, and the
@@ -116,7 +119,11 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
-    // The binding and the session refer to the panes; let them go first.
+    // The binding and the session refer to the panes, and the page navigation watches the
+    // title box and the page (a focus leaving the title box as it is destroyed must not
+    // reach it after the model is gone); let them go first.
+    delete m_navigation;
+    m_navigation = nullptr;
     delete m_session;
     m_session = nullptr;
     delete m_binding;
@@ -207,9 +214,22 @@ void TMainForm::buildMenus()
     view->addAction(action(Command::ShowRuler));
     view->addAction(action(Command::ShowStatusBar));
 
+    QMenu *search = bar->addMenu(QStringLiteral("検索(&S)"));
+    search->setObjectName(QStringLiteral("MenuSearch"));
+    m_navigation->fillSearchMenu(search);
+
     QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
+
+    QMenu *insert = bar->addMenu(QStringLiteral("挿入(&I)"));
+    insert->setObjectName(QStringLiteral("MenuInsert"));
+    insert->addAction(action(Command::InsertLink));
+
+    auto *standard = new QToolBar(QStringLiteral("StandardToolbar"), this);
+    standard->setObjectName(QStringLiteral("StandardToolbar"));
+    m_navigation->fillToolBar(standard);
+    addToolBar(Qt::TopToolBarArea, standard);
 
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));
@@ -337,6 +357,8 @@ void TMainForm::idlePass()
     m_transferActions->updateActions();
     m_editorActions->updateActions();
     m_editRouting->updateActions();
+    if (m_navigation)
+        m_navigation->updateActions();
     const TreeNode *focused = m_model->focusedNode();
     const int position = focused ? m_model->documentPosition(focused) : 1;
     m_statusBar->setPanelText(1, MainStatusBar::nodePositionText(position, m_model->nodeCount()));

@@ -31,6 +31,7 @@ class EditCommandRouting;
 class MainActions;
 class MainPrompts;
 class MainStatusBar;
+class PageNavigation;
 class RecentFilesMenu;
 class TitlePanel;
 
@@ -61,6 +62,8 @@ public:
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
     RecentFilesMenu *recentMenu() const { return m_recentMenu; }
     RecentFilesMenu *recentNewMenu() const { return m_recentNewMenu; }
+    // Links, the back and forward history, find and replace.
+    PageNavigation *navigation() const { return m_navigation; }
     // Any command of the window or its panes: by its table entry, or by its name (where
     // the main window and a pane share a name, the main window's).
     QAction *action(kelp::commands::Command command) const;
@@ -137,6 +140,7 @@ private:
     BottomPanel *m_bottomPanel = nullptr;
     RecentFilesMenu *m_recentMenu = nullptr;
     RecentFilesMenu *m_recentNewMenu = nullptr;
+    PageNavigation *m_navigation = nullptr;
     QMenu *m_imageMenu = nullptr;
     kelp::AppliedSettings m_applied;
     bool m_started = false;

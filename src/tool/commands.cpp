@@ -21,6 +21,8 @@ void setupPage(CommandLine &line);
 int runPage(const CommandLine &line);
 void setupRtf2Txt(CommandLine &line);
 int runRtf2Txt(const CommandLine &line);
+void setupFind(CommandLine &line);
+int runFind(const CommandLine &line);
 
 namespace {
 
@@ -142,6 +144,8 @@ const std::vector<Command> &commands()
             setupGenerate, runGenerate},
         {"page", "Print the page of one node as plain text or as RTF", setupPage, runPage, true},
         {"rtf2txt", "Print the plain text of an RTF file", setupRtf2Txt, runRtf2Txt, true},
+        {"find", "List every place a text occurs in a document's pages (exit 1 when none)",
+            setupFind, runFind, true},
         {"help", "Show the help of one command", setupHelp, runHelp},
     };
     return table;

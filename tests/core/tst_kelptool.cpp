@@ -1,5 +1,8 @@
 #include "testutil.h"
 
+#include "core/kpa/kpawriter.h"
+#include "core/model/documentmodel.h"
+
 #include <QProcess>
 
 namespace {
@@ -122,8 +125,8 @@ TEST(Kelptool, HelpListsEveryCommandAndEachExplainsItself)
         ASSERT_GE(nameAndDescription.size(), 2) << lines[i].toStdString();
         listed.append(nameAndDescription.first());
     }
-    EXPECT_EQ(
-        listed, QStringList({"convert", "tree", "stat", "generate", "page", "rtf2txt", "help"}));
+    EXPECT_EQ(listed,
+        QStringList({"convert", "tree", "stat", "generate", "page", "rtf2txt", "find", "help"}));
 
     // Each command's help comes from its own parser, the same both ways of asking.
     for (const QString &name : listed) {
@@ -352,4 +355,47 @@ TEST(Kelptool, Rtf2TxtReadsForeignFiles)
         const ToolRun c = kelptool({"rtf2txt", corpus.filePath(name)});
         EXPECT_EQ(c.exitCode, 0) << name.toStdString() << ": " << c.err.toStdString();
     }
+}
+
+// find: every hit in tree order with node number, editor position, caption and excerpt;
+// the exit code tells hit (0), none (1) and could not run (2) apart.
+TEST(Kelptool, FindListsEveryHitAndExitsLikeGrep)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kelp::DocumentModel model;
+    auto add = [&](kelp::TreeNode *parent, const char *caption, const char *rtf) {
+        kelp::TreeNode *n = model.addChild(parent);
+        model.setCaption(n, QString::fromUtf8(caption));
+        if (*rtf)
+            n->data().content = {QByteArray(rtf)};
+        return n;
+    };
+    // Node 2 is a collapsed child; node 3's hit spans two formats and follows a picture,
+    // which counts one position in the editor.
+    kelp::TreeNode *top = add(nullptr, "表紙", R"({\rtf1 Tokyo tokyo\par})");
+    add(top, "子", R"({\rtf1\ansi\ansicpg932 \'93\'8c\'8b\'9e Tokyo\par})");
+    add(nullptr, "Three", R"({\rtf1 {\pict\pngblip 00}To{\b kyo}to\par})");
+    add(nullptr, "Empty", "");
+    const QString doc = dir.filePath("find.kpa");
+    QString error;
+    ASSERT_TRUE(kelp::writeDocument(model, doc, &error)) << qPrintable(error);
+
+    const ToolRun all = kelptool({"find", doc, "tokyo"});
+    EXPECT_EQ(all.exitCode, 0) << all.err.constData();
+    EXPECT_EQ(QString::fromUtf8(all.out).split('\n', Qt::SkipEmptyParts),
+        QStringList({"1\t0\t表紙\tTokyo tokyo", "1\t6\t表紙\tTokyo tokyo", "2\t3\t子\t東京 Tokyo",
+            "3\t1\tThree\tTokyoto"}));
+    const ToolRun exact = kelptool({"find", "--match-case", "--whole-word", doc, "Tokyo"});
+    EXPECT_EQ(exact.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(exact.out).split('\n', Qt::SkipEmptyParts),
+        QStringList({"1\t0\t表紙\tTokyo tokyo", "2\t3\t子\t東京 Tokyo"}));
+    const ToolRun japanese = kelptool({"find", doc, "東京"});
+    EXPECT_TRUE(japanese.out.startsWith("2\t0\t")) << japanese.out.constData();
+
+    EXPECT_EQ(kelptool({"find", doc, "Osaka"}).exitCode, 1);
+    EXPECT_TRUE(kelptool({"find", doc, "Osaka"}).out.isEmpty());
+    EXPECT_EQ(kelptool({"find", dir.filePath("missing.kpa"), "x"}).exitCode, 2);
+    EXPECT_EQ(kelptool({"find", doc}).exitCode, 2);
+    EXPECT_EQ(kelptool({"find", doc, ""}).exitCode, 2);
 }

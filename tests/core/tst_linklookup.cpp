@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "core/page/linklookup.h"
+#include "core/page/linktarget.h"
 #include "core/page/textattributes.h"
 
 #include <QTextCursor>
@@ -156,4 +157,51 @@ TEST(LinkLookup, InsertLinkAroundSelectionAndAtCaret)
     const auto typed = kelp::richtext::charAttributesAt(doc, 15);
     EXPECT_EQ(typed.color, QColor(0, 0, 255));
     EXPECT_TRUE(typed.underline);
+}
+
+// A link that names no node: URLs open as themselves, other texts as files beside the
+// document; nothing that would run is ever opened.
+TEST(LinkLookup, ExternalTargetsOpenOrAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    const QString script = folder + QStringLiteral("/tool");
+    ASSERT_TRUE(kelptest::writeAll(script, "#!/bin/sh\n"));
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(kelptest::writeAll(folder + QStringLiteral("/plain.txt"), "text"));
+    QFile::setPermissions(folder + QStringLiteral("/plain.txt"), QFileDevice::ReadOwner);
+    using kelp::richtext::ExternalLink;
+    struct Case
+    {
+        QString text;
+        ExternalLink::Kind kind;
+        QString url; // expected URL for Open
+    };
+    const Case cases[] = {
+        {"https://example.org/a?b=c", ExternalLink::Open, "https://example.org/a?b=c"},
+        {"mailto:someone@example.org", ExternalLink::Open, "mailto:someone@example.org"},
+        {"memo.txt", ExternalLink::Open, QUrl::fromLocalFile(folder + "/memo.txt").toString()},
+        {"sub\\資料.pdf", ExternalLink::Open,
+            QUrl::fromLocalFile(folder + "/sub/資料.pdf").toString()},
+        {folder + "/plain.txt", ExternalLink::Open,
+            QUrl::fromLocalFile(folder + "/plain.txt").toString()},
+        {"JavaScript:alert(1)", ExternalLink::Refused, ""},
+        {"data:text/html,<script>x</script>", ExternalLink::Refused, ""},
+        {"setup.EXE", ExternalLink::Refused, ""},
+        {"run.desktop", ExternalLink::Refused, ""},
+        {"tool", ExternalLink::Refused, ""}, // executable bit, no extension
+        {"file://" + script, ExternalLink::Refused, ""},
+        {"   ", ExternalLink::Empty, ""},
+    };
+    for (const Case &c : cases) {
+        const ExternalLink link = kelp::richtext::externalLink(c.text, folder);
+        EXPECT_EQ(link.kind, c.kind) << qPrintable(c.text);
+        if (c.kind == ExternalLink::Open) {
+            EXPECT_EQ(link.url.toString(), c.url) << qPrintable(c.text);
+        }
+        if (c.kind == ExternalLink::Refused) {
+            EXPECT_FALSE(link.shown.isEmpty()) << qPrintable(c.text);
+        }
+    }
 }

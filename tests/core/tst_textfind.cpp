@@ -134,3 +134,39 @@ TEST(TextFind, LongPageSearchesOnceAndFindsTheLastWord)
         text.lastIndexOf(QStringLiteral("段落")));
     EXPECT_EQ(kelp::richtext::findText(doc, QStringLiteral("無い"), 0, -1, {}), -1);
 }
+
+// Width and kana folding: the match's own length is selected, which can differ from the
+// search text's; positions stay the page's.
+TEST(TextFind, WidthAndKanaFolding)
+{
+    struct Case
+    {
+        const char *text;
+        const char *what;
+        int start;
+        FindOptions options;
+        int position, length;
+    };
+    const FindOptions fold {false, false, false, true};
+    const FindOptions foldBack {false, false, true, true};
+    const FindOptions foldWord {true, false, false, true};
+    const FindOptions foldCase {false, true, false, true};
+    const Case cases[] = {
+        {"案内: ｶﾞｲﾄﾞ", "ガイド", 0, fold, 4, 5}, // five half-width characters
+        {"案内: ガイド", "ｶﾞｲﾄﾞ", 0, fold, 4, 3}, {"案内: がいど", "ガイド", 0, fold, 4, 3},
+        {"ﾊﾟﾝとﾊﾞﾝ", "バン", 0, fold, 4, 3}, // the semi-voiced パ is not バ
+        {"ＡＢＣ abc", "abc", 0, fold, 0, 3}, {"ＡＢＣ abc", "abc", 0, foldCase, 4, 3},
+        {"ＡＢＣ abc", "ABC", 0, foldCase, 0, 3}, {"ｶﾞｲﾄﾞ ｶﾞｲﾄﾞ", "がいど", 11, foldBack, 6, 5},
+        {"ｶﾞｲﾄﾞ ｶﾞｲﾄﾞ", "がいど", 10, foldBack, 0, 5}, // the caret inside the second
+        {"ガイドブック ガイド", "ガイド", 0, foldWord, 7, 3}, {"ガイド", "ガイド", 0, {}, 0, 3},
+        {"ｶﾞｲﾄﾞ", "ガイド", 0, {}, -1, 0}, // off by default
+    };
+    for (const Case &c : cases) {
+        QTextDocument doc;
+        doc.setPlainText(QString::fromUtf8(c.text));
+        const kelp::richtext::FindMatch m
+            = kelp::richtext::findMatch(doc, QString::fromUtf8(c.what), c.start, -1, c.options);
+        EXPECT_EQ(m.position, c.position) << c.text << " / " << c.what;
+        EXPECT_EQ(m.length, c.length) << c.text << " / " << c.what;
+    }
+}

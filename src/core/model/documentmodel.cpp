@@ -118,10 +118,12 @@ bool DocumentModel::setData(const QModelIndex &index, const QVariant &value, int
     TreeNode *n = nodeFromIndex(index);
     if (!n || role != Qt::EditRole)
         return false;
+    const QString before = caption(n);
     if (!setCaption(n, value.toString()))
         return false;
     // Committing an in-place edit marks the tree even when the text stayed the same.
     setTreeModified(true);
+    emit captionCommitted(n, before);
     return true;
 }
 

@@ -119,6 +119,9 @@ signals:
     void treeModifiedChanged(bool modified);
     // Nodes were freed; holders of node ids (the navigation history) drop stale ones.
     void nodesFreed();
+    // An in-place caption edit was committed (the rename has ended); `before` is the
+    // caption it replaced. Links to the node may follow the new caption.
+    void captionCommitted(kelp::TreeNode *node, const QString &before);
 
 private:
     TreeNode *createNode();
