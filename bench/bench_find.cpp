@@ -56,15 +56,15 @@ int main(int argc, char **argv)
     kelptool::generateDocument(model, options);
     qint64 bytes = 0;
     for (const kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n))
-        for (const QByteArray &line : n->data().content)
-            bytes += line.size() + 2;
+        bytes += n->data().content.byteSize() + 2 * n->data().content.size();
     std::printf("document: %d nodes, %.1f MB of pages\n", model.nodeCount(), bytes / 1048576.0);
 
     // The last node gets a word of its own.
     QList<kelp::TreeNode *> order = model.documentOrder();
     kelp::TreeNode *last = order.constLast();
-    last->data().content.insert(
-        last->data().content.size() - 1, QByteArrayLiteral("\\par zebraquagga\\par"));
+    QList<QByteArray> lastPage = last->data().content;
+    lastPage.insert(lastPage.size() - 1, QByteArrayLiteral("\\par zebraquagga\\par"));
+    last->data().content = lastPage;
 
     const QString texts[] = {QStringLiteral("in no page at all"), QStringLiteral("zebraquagga")};
     const char *labels[] = {"miss over the whole document", "hit in the last node only"};

@@ -357,9 +357,13 @@ TEST_F(DocumentFindTest, CachedTextsFollowReplacedPagesAndFreedNodes)
     doc.setPlainText(QStringLiteral("fresh words"));
     setPage(b, pageOf(doc));
     EXPECT_EQ(find.find(a, QStringLiteral("fresh"), {}).node, b);
-    // Changed in place (one line appended) is a change as well.
-    b->data().content.insert(b->data().content.size() - 1, QByteArrayLiteral("\\par newest"));
-    EXPECT_EQ(find.find(a, QStringLiteral("newest"), {}).node, b);
+    // Changed in place (a line appended to a plain-text page) is a change as well.
+    TreeNode *c = model.addChild(nullptr);
+    c->data().content = QList<QByteArray> {"plain"};
+    EXPECT_EQ(find.find(a, QStringLiteral("newest"), {}).node, nullptr);
+    c->data().content.append("newest");
+    EXPECT_EQ(find.find(a, QStringLiteral("newest"), {}).node, c);
+    model.deleteNode(c);
 
     model.deleteNode(b);
     cache.purge(model);

@@ -20,10 +20,11 @@ TreeNode *add(DocumentModel &model, const QString &caption, const char *text = "
     if (*text) {
         QTextDocument doc;
         doc.setPlainText(QString::fromUtf8(text));
-        n->data().content = richtext::writeRtf(doc).split('\n');
-        for (QByteArray &line : n->data().content)
+        QList<QByteArray> lines = richtext::writeRtf(doc).split('\n');
+        for (QByteArray &line : lines)
             if (line.endsWith('\r'))
                 line.chop(1);
+        n->data().content = lines;
     }
     return n;
 }

@@ -51,6 +51,15 @@ public:
     void squeeze();
     void clear();
 
+    // Whether the two hold the very same lines without comparing a byte: a copy shares
+    // the buffer until either side changes, and every change of the lines (even an empty
+    // line appended, which adds no byte) shows in the buffer or the line count.
+    bool sharesStorageWith(const PageLines &other) const
+    {
+        return m_bytes.constData() == other.m_bytes.constData()
+            && m_bytes.size() == other.m_bytes.size() && m_ends.size() == other.m_ends.size();
+    }
+
     QList<QByteArray> toList() const;
     operator QList<QByteArray>() const { return toList(); } // NOLINT: where a list is wanted
     // The lines with sep between them.

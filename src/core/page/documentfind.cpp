@@ -11,23 +11,19 @@ namespace kelp {
 
 QByteArray storedPageBytes(const TreeNode &node)
 {
-    const QList<QByteArray> &lines = node.data().content;
-    qsizetype size = 0;
-    for (const QByteArray &line : lines)
-        size += line.size() + 2;
+    const PageLines &lines = node.data().content;
     QByteArray bytes;
-    bytes.reserve(size);
-    for (const QByteArray &line : lines)
-        bytes.append(line).append("\r\n");
+    bytes.reserve(lines.byteSize() + 2 * lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes.append(lines.view(i)).append("\r\n");
     return bytes;
 }
 
 QString PageTextCache::text(const TreeNode &node)
 {
-    const QList<QByteArray> &content = node.data().content;
+    const PageLines &content = node.data().content;
     auto it = m_entries.find(node.data().id);
-    if (it != m_entries.end() && it->content.constData() == content.constData()
-        && it->content.size() == content.size())
+    if (it != m_entries.end() && it->content.sharesStorageWith(content))
         return it->text;
     Entry entry {content, richtext::scanPageText(storedPageBytes(node))};
     const QString text = entry.text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/pagelines.h"
 #include "core/page/textfind.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ public:
 private:
     struct Entry
     {
-        QList<QByteArray> content;
+        PageLines content;
         QString text;
     };
     QHash<qint32, Entry> m_entries;
