@@ -20,6 +20,7 @@
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
+#include "gui/settings/settingdlg.h"
 #include "gui/titlepanel.h"
 #include "gui/tree/treeactions.h"
 #include "gui/tree/treeform.h"
@@ -194,6 +195,8 @@ void TMainForm::buildMenus()
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));
     tools->addAction(action(Command::KeySetting));
+    tools->addSeparator();
+    tools->addAction(action(Command::Setting));
 
     connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
     connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
@@ -201,6 +204,7 @@ void TMainForm::buildMenus()
     connect(action(Command::SaveAs), &QAction::triggered, this, &TMainForm::saveAs);
     connect(action(Command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(Command::KeySetting), &QAction::triggered, this, &TMainForm::keySetting);
+    connect(action(Command::Setting), &QAction::triggered, this, &TMainForm::setting);
     connect(action(Command::ShowTitleBar), &QAction::triggered, m_titlePanel, &QWidget::setVisible);
     connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
@@ -350,6 +354,13 @@ void TMainForm::keySetting()
     TKeyBindDlg dialog([this](Command c) { return currentKeyText(c); }, m_registry, this);
     if (dialog.exec() == QDialog::Accepted)
         applyKeyBind();
+}
+
+void TMainForm::setting()
+{
+    TSettingDlg dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        applySettings();
 }
 
 void TMainForm::raiseFromAnotherCopy()

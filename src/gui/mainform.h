@@ -92,6 +92,8 @@ public:
     void applyKeyBind();
     // The key assignment dialog; after OK the keys are applied again.
     void keySetting();
+    // The settings dialog; after OK the settings are applied again.
+    void setting();
     // The text of the key a command carries now.
     QString currentKeyText(kelp::commands::Command command) const;
 
