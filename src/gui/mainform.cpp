@@ -12,6 +12,7 @@
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editorruler.h"
+#include "gui/editor/fontstyleactions.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
@@ -78,6 +79,12 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_registry = new ActionRegistry(this);
     m_treeActions = new TreeActions(*m_treeForm, *m_model, this, m_registry);
     m_editorActions = new EditorActions(*m_editorForm, this, m_registry);
+    m_fontStyles = new FontStyleActions(*m_editorForm, this, *m_registry);
+    if (QToolBar *format = m_editorActions->formatToolBar()) {
+        QAction *first = format->actions().value(0);
+        format->insertWidget(first, m_fontStyles->toolButton());
+        format->insertSeparator(first);
+    }
     m_mainActions = new MainActions(this, *m_registry);
 
     buildLayout();
@@ -191,6 +198,8 @@ void TMainForm::buildMenus()
     QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
+    // The style menu follows the font dialog's entry.
+    format->insertMenu(format->actions().value(1), m_fontStyles->menu());
 
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));
@@ -400,6 +409,7 @@ void TMainForm::startUp()
     m_statusBar->setVisible(view.readBool(Key::Form_StatusBar));
 
     m_session->loadRecentFiles();
+    m_fontStyles->rebuild();
     applyKeyBind();
 
     // Until the pane layout is kept in its file, the tree takes 30 % of the width.

@@ -25,6 +25,7 @@ class TTreeForm;
 class TEditorForm;
 class TreeActions;
 class EditorActions;
+class FontStyleActions;
 class BottomPanel;
 class EditCommandRouting;
 class MainActions;
@@ -54,6 +55,7 @@ public:
     TreeActions *treeActions() const { return m_treeActions; }
     EditorActions *editorActions() const { return m_editorActions; }
     MainActions *mainActions() const { return m_mainActions; }
+    FontStyleActions *fontStyles() const { return m_fontStyles; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
@@ -130,6 +132,7 @@ private:
     TreeActions *m_treeActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
+    FontStyleActions *m_fontStyles = nullptr;
     EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;
