@@ -6,6 +6,7 @@
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
 #include "core/settings/settingsview.h"
+#include "core/system/programfolder.h"
 #include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
 #include "gui/editcommandrouting.h"
@@ -13,6 +14,7 @@
 #include "gui/editor/editorform.h"
 #include "gui/editor/editorruler.h"
 #include "gui/editor/fontstyleactions.h"
+#include "gui/editor/insertactions.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
@@ -80,6 +82,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_treeActions = new TreeActions(*m_treeForm, *m_model, this, m_registry);
     m_editorActions = new EditorActions(*m_editorForm, this, m_registry);
     m_fontStyles = new FontStyleActions(*m_editorForm, this, *m_registry);
+    m_insertActions = new InsertActions(*m_editorForm, this, *m_registry);
+    m_insertActions->loadPlugins(ProgramFolder::path() + QStringLiteral("/plugin"));
     if (QToolBar *format = m_editorActions->formatToolBar()) {
         QAction *first = format->actions().value(0);
         format->insertWidget(first, m_fontStyles->toolButton());
@@ -200,6 +204,10 @@ void TMainForm::buildMenus()
     m_editorActions->fillFormatMenu(format);
     // The style menu follows the font dialog's entry.
     format->insertMenu(format->actions().value(1), m_fontStyles->menu());
+
+    QMenu *insert = bar->addMenu(QStringLiteral("挿入(&I)"));
+    insert->setObjectName(QStringLiteral("MenuInsert"));
+    m_insertActions->fillInsertMenu(insert);
 
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));

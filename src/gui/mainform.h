@@ -26,6 +26,7 @@ class TEditorForm;
 class TreeActions;
 class EditorActions;
 class FontStyleActions;
+class InsertActions;
 class BottomPanel;
 class EditCommandRouting;
 class MainActions;
@@ -56,6 +57,7 @@ public:
     EditorActions *editorActions() const { return m_editorActions; }
     MainActions *mainActions() const { return m_mainActions; }
     FontStyleActions *fontStyles() const { return m_fontStyles; }
+    InsertActions *insertActions() const { return m_insertActions; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
@@ -133,6 +135,7 @@ private:
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
     FontStyleActions *m_fontStyles = nullptr;
+    InsertActions *m_insertActions = nullptr;
     EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;

@@ -96,8 +96,8 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     for (QAction *a : form.menuBar()->actions())
         menus << a->text();
     EXPECT_EQ(menus,
-        QStringList(
-            {"ファイル(&F)", "ツリー(&T)", "編集(&E)", "表示(&V)", "書式(&O)", "ツール(&L)"}));
+        QStringList({"ファイル(&F)", "ツリー(&T)", "編集(&E)", "表示(&V)", "書式(&O)", "挿入(&I)",
+            "ツール(&L)"}));
     QStringList fileEntries;
     for (QAction *a : form.menuBar()->actions().first()->menu()->actions())
         fileEntries << (a->isSeparator() ? QString("-") : a->text());

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/page/pictureinsert.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace kelp::gui {
+
+class ActionRegistry;
+class TEditorForm;
+class TInsertTableDlg;
+
+// The insert commands of the editor pane: a picture from a file, a table from the table
+// dialog. The image plug-ins of the program's "plugin" folder are loaded once, here.
+class InsertActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    InsertActions(TEditorForm &form, QWidget *window, ActionRegistry &registry);
+
+    // "挿入(&I)": the link command when there is one, picture, object, table.
+    void fillInsertMenu(QMenu *menu);
+
+    const kelp::richtext::PicturePlugins &plugins() const { return m_plugins; }
+    void loadPlugins(const QString &folder);
+
+    void insertPicture();
+    void insertTable();
+
+    // Runs on the table dialog before it is shown modally; tests answer it here.
+    std::function<int(TInsertTableDlg &)> runTableDialog;
+
+private:
+    TEditorForm &m_form;
+    QWidget *m_window;
+    ActionRegistry &m_registry;
+    kelp::richtext::PicturePlugins m_plugins;
+};
+
+} // namespace kelp::gui

@@ -1,0 +1,130 @@
+// The insert menu in the window: a picture from a file through the open dialog, a table
+// from the table dialog into the selection, and what a bad picture file or a cancel does.
+
+#include "mainformfixture.h"
+
+#include "core/page/embeddedobject.h"
+#include "gui/editor/insertactions.h"
+#include "gui/editor/inserttabledlg.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextTable>
+
+using kelp::commands::Command;
+using kelp::gui::TInsertTableDlg;
+using kelp::gui::TMainForm;
+
+namespace {
+
+QTextTable *firstTable(QTextDocument *doc)
+{
+    QTextCursor probe(doc);
+    for (int p = 0; p < doc->characterCount(); ++p) {
+        probe.setPosition(p);
+        if (QTextTable *t = probe.currentTable())
+            return t;
+    }
+    return nullptr;
+}
+
+int pictureCount(const QTextDocument &doc)
+{
+    int n = 0;
+    for (int p = 0; p < doc.characterCount(); ++p)
+        n += kelp::richtext::objectAt(doc, p).found ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(MainFormTest, InsertMenuStandsBetweenFormatAndTools)
+{
+    TMainForm &form = startForm();
+    QMenu *insert = form.findChild<QMenu *>("MenuInsert");
+    ASSERT_TRUE(insert);
+    EXPECT_EQ(insert->title(), QString("挿入(&I)"));
+    const QList<QAction *> items = insert->actions();
+    EXPECT_TRUE(items.contains(form.action(Command::InsertPicture)));
+    EXPECT_TRUE(items.contains(form.action(Command::InsertTable)));
+    EXPECT_EQ(form.action(Command::InsertTable)->text(), QString("表(&T)..."));
+}
+
+TEST_F(MainFormTest, TableDialogStartsAtOneByOneMediumAndTheTableReplacesTheSelection)
+{
+    TMainForm &form = startForm();
+    {
+        TInsertTableDlg dialog;
+        EXPECT_EQ(dialog.windowTitle(), QString("表の挿入"));
+        EXPECT_EQ(dialog.rows(), 1);
+        EXPECT_EQ(dialog.columns(), 1);
+        EXPECT_EQ(dialog.tableWidth(), kelp::richtext::TableWidth::Medium);
+        EXPECT_EQ(dialog.rowBox()->maximum(), 100);
+        EXPECT_EQ(dialog.columnBox()->maximum(), 10);
+        EXPECT_EQ(dialog.rowBox()->toolTip(), QString("最大行数 100"));
+        const QLabel *notice = dialog.findChild<QLabel *>("LabelNotice");
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->text().startsWith(QString("表の挿入機能はテスト的なものです。<br>")));
+    }
+    kelp::gui::TKelpRichEdit *editor = form.editorForm()->editor();
+    editor->setPlainText(QStringLiteral("keep DROP keep"));
+    QTextCursor c = editor->textCursor();
+    c.setPosition(5);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+
+    // Cancel inserts nothing.
+    form.insertActions()->runTableDialog = [](TInsertTableDlg &) { return int(QDialog::Rejected); };
+    form.action(Command::InsertTable)->trigger();
+    EXPECT_EQ(editor->toPlainText(), QString("keep DROP keep"));
+
+    form.insertActions()->runTableDialog = [](TInsertTableDlg &dialog) {
+        dialog.rowBox()->setValue(2);
+        dialog.columnBox()->setValue(3);
+        dialog.findChildren<QRadioButton *>().at(2)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    form.action(Command::InsertTable)->trigger();
+    EXPECT_FALSE(editor->toPlainText().contains(QStringLiteral("DROP")));
+    QTextTable *table = firstTable(editor->document());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 3);
+}
+
+TEST_F(MainFormTest, InsertPictureTakesAPngOrJpegAndReportsABadFile)
+{
+    ScriptedPrompter prompter;
+    kelp::gui::Prompter::install(&prompter);
+    TMainForm &form = startForm();
+    kelp::gui::TKelpRichEdit *editor = form.editorForm()->editor();
+    editor->setPlainText(QStringLiteral("ab"));
+
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(QColor(200, 10, 40));
+    for (const char *format : {"png", "jpg"}) {
+        const QString path = home() + "/pic." + format;
+        ASSERT_TRUE(image.save(path, format));
+        prompter.openPaths.push_back(path);
+        form.action(Command::InsertPicture)->trigger();
+    }
+    EXPECT_EQ(pictureCount(*editor->document()), 2);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    // Cancel, and a file that is no picture: nothing inserted, the reason shown.
+    prompter.openPaths.push_back(QString());
+    form.action(Command::InsertPicture)->trigger();
+    QFile bad(home() + "/bad.png");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x89PNG\r\n\x1a\n truncated");
+    bad.close();
+    prompter.openPaths.push_back(bad.fileName());
+    form.action(Command::InsertPicture)->trigger();
+    EXPECT_EQ(pictureCount(*editor->document()), 2);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("bad.png")));
+    kelp::gui::Prompter::install(nullptr);
+}
