@@ -4,12 +4,16 @@
 #include "mainformfixture.h"
 
 #include "core/page/embeddedobject.h"
+#include "core/rtf/rtfwriter.h"
 #include "gui/editor/insertactions.h"
 #include "gui/editor/inserttabledlg.h"
+#include "gui/editor/pictureresizer.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextTable>
@@ -126,5 +130,85 @@ TEST_F(MainFormTest, InsertPictureTakesAPngOrJpegAndReportsABadFile)
     EXPECT_EQ(pictureCount(*editor->document()), 2);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].contains(QStringLiteral("bad.png")));
+    kelp::gui::Prompter::install(nullptr);
+}
+
+namespace {
+
+void sendMouse(QWidget *to, QEvent::Type type, const QPoint &pos, Qt::KeyboardModifiers mods = {})
+{
+    const Qt::MouseButtons buttons
+        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), to->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, mods);
+    QApplication::sendEvent(to, &e);
+}
+
+QByteArray pictureHex(const QByteArray &rtf)
+{
+    const qsizetype start = rtf.indexOf("{\\pict");
+    const QByteArray group = rtf.mid(start, rtf.indexOf('}', start) - start);
+    return group.mid(group.indexOf("\r\n")).replace("\r\n", "");
+}
+
+} // namespace
+
+TEST_F(MainFormTest, DraggingAPictureHandleChangesOnlyItsShownSize)
+{
+    ScriptedPrompter prompter;
+    kelp::gui::Prompter::install(&prompter);
+    TMainForm &form = startForm();
+    kelp::gui::TKelpRichEdit *editor = form.editorForm()->editor();
+    editor->clear();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 90, 160));
+    image.setDotsPerMeterX(3780); // 96 dpi: shown at its pixels
+    image.setDotsPerMeterY(3780);
+    ASSERT_TRUE(image.save(home() + "/wide.png"));
+    prompter.openPaths.push_back(home() + "/wide.png");
+    form.action(Command::InsertPicture)->trigger();
+    const QByteArray before = kelp::richtext::writeRtf(*editor->document());
+    ASSERT_TRUE(before.contains("\\picwgoal600\\pichgoal300")) << before.toStdString();
+
+    kelp::gui::PictureResizer *resizer = form.insertActions()->pictureResizer();
+    QWidget *viewport = editor->viewport();
+    editor->moveCursor(QTextCursor::End);
+    EXPECT_EQ(resizer->selectedPicture(), -1);
+    const int at = 0;
+    {
+        QTextCursor c(editor->document());
+        c.setPosition(at + 1);
+        editor->setTextCursor(c);
+    }
+    // Find the picture on screen from the caret rectangle in front of it.
+    const QRect caret = editor->cursorRect(QTextCursor(editor->document()));
+    const QPoint inside(caret.left() + 10, caret.bottom() - 5);
+    sendMouse(viewport, QEvent::MouseButtonPress, inside);
+    sendMouse(viewport, QEvent::MouseButtonRelease, inside);
+    ASSERT_EQ(resizer->selectedPicture(), at);
+    const QRect shown = resizer->pictureRect();
+    EXPECT_EQ(shown.size(), QSize(40, 20));
+    ASSERT_EQ(resizer->handleRects().size(), 8);
+
+    // Bottom right corner: 20 wider, 10 taller.
+    QPoint grip = resizer->handleRects()[2].center();
+    sendMouse(viewport, QEvent::MouseButtonPress, grip);
+    sendMouse(viewport, QEvent::MouseMove, grip + QPoint(20, 10));
+    // Nothing changes in the page until the button is released.
+    EXPECT_EQ(kelp::richtext::writeRtf(*editor->document()), before);
+    sendMouse(viewport, QEvent::MouseButtonRelease, grip + QPoint(20, 10));
+    const QByteArray after = kelp::richtext::writeRtf(*editor->document());
+    EXPECT_TRUE(after.contains("\\picwgoal900\\pichgoal450")) << after.toStdString();
+    EXPECT_EQ(pictureHex(after), pictureHex(before));
+    EXPECT_FALSE(after.contains("pngblip"));
+
+    // The right edge with Shift keeps the proportions: 60 x 30 becomes 80 x 40.
+    grip = resizer->handleRects()[5].center();
+    sendMouse(viewport, QEvent::MouseButtonPress, grip);
+    sendMouse(viewport, QEvent::MouseMove, grip + QPoint(20, 3), Qt::ShiftModifier);
+    sendMouse(viewport, QEvent::MouseButtonRelease, grip + QPoint(20, 3), Qt::ShiftModifier);
+    EXPECT_EQ(resizer->pictureRect().size(), QSize(80, 40));
+    // One undo step per drag.
+    editor->undo();
+    EXPECT_EQ(resizer->pictureRect().size(), QSize(60, 30));
     kelp::gui::Prompter::install(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "gui/editor/editorform.h"
 #include "gui/editor/inserttabledlg.h"
 #include "gui/editor/kelprichedit.h"
+#include "gui/editor/pictureresizer.h"
 #include "gui/prompter.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@ InsertActions::InsertActions(TEditorForm &form, QWidget *window, ActionRegistry 
     : QObject(window), m_form(form), m_window(window), m_registry(registry)
 {
     runTableDialog = [](TInsertTableDlg &dialog) { return dialog.exec(); };
+    m_resizer = new PictureResizer(form.editor());
     QAction *picture = registry.add(Command::InsertPicture);
     connect(picture, &QAction::triggered, this, &InsertActions::insertPicture);
     QAction *table = registry.add(Command::InsertTable);

@@ -13,6 +13,7 @@ namespace kelp::gui {
 
 class ActionRegistry;
 class TEditorForm;
+class PictureResizer;
 class TInsertTableDlg;
 
 // The insert commands of the editor pane: a picture from a file, a table from the table
@@ -30,6 +31,8 @@ public:
     const kelp::richtext::PicturePlugins &plugins() const { return m_plugins; }
     void loadPlugins(const QString &folder);
 
+    PictureResizer *pictureResizer() const { return m_resizer; }
+
     void insertPicture();
     void insertTable();
 
@@ -41,6 +44,7 @@ private:
     QWidget *m_window;
     ActionRegistry &m_registry;
     kelp::richtext::PicturePlugins m_plugins;
+    PictureResizer *m_resizer = nullptr;
 };
 
 } // namespace kelp::gui
