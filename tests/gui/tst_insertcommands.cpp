@@ -53,6 +53,7 @@ TEST_F(MainFormTest, InsertMenuStandsBetweenFormatAndTools)
     EXPECT_EQ(insert->title(), QString("挿入(&I)"));
     const QList<QAction *> items = insert->actions();
     EXPECT_TRUE(items.contains(form.action(Command::InsertPicture)));
+    EXPECT_TRUE(items.contains(form.action(Command::InsertObject)));
     EXPECT_TRUE(items.contains(form.action(Command::InsertTable)));
     EXPECT_EQ(form.action(Command::InsertTable)->text(), QString("表(&T)..."));
 }
@@ -210,5 +211,55 @@ TEST_F(MainFormTest, DraggingAPictureHandleChangesOnlyItsShownSize)
     // One undo step per drag.
     editor->undo();
     EXPECT_EQ(resizer->pictureRect().size(), QSize(60, 30));
+    kelp::gui::Prompter::install(nullptr);
+}
+
+TEST_F(MainFormTest, AnEmbeddedFileOpensFromATemporaryCopyOnDoubleClick)
+{
+    ScriptedPrompter prompter;
+    kelp::gui::Prompter::install(&prompter);
+    TMainForm &form = startForm();
+    kelp::gui::TKelpRichEdit *editor = form.editorForm()->editor();
+    editor->clear();
+    const QByteArray contents("memo\r\n\x01\x02\x00 end", 13);
+    QFile source(home() + "/memo.txt");
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(contents);
+    source.close();
+
+    // Cancel at the icon question inserts nothing.
+    prompter.openPaths.push_back(source.fileName());
+    prompter.answers.push_back(kelp::gui::Prompter::Answer::Cancel);
+    form.action(Command::InsertObject)->trigger();
+    EXPECT_EQ(pictureCount(*editor->document()), 0);
+
+    prompter.openPaths.push_back(source.fileName());
+    prompter.answers.push_back(kelp::gui::Prompter::Answer::Yes);
+    form.action(Command::InsertObject)->trigger();
+    ASSERT_EQ(pictureCount(*editor->document()), 1);
+    const kelp::richtext::EmbeddedObject object = kelp::richtext::objectAt(*editor->document(), 0);
+    EXPECT_TRUE(object.isObject);
+    EXPECT_FALSE(object.picture.isNull());
+
+    QStringList opened;
+    QByteArray openedBytes;
+    form.insertActions()->openFile = [&](const QString &path) {
+        opened << path;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        openedBytes = f.readAll();
+        return true;
+    };
+    kelp::gui::PictureResizer *resizer = form.insertActions()->pictureResizer();
+    const QRect caret = editor->cursorRect(QTextCursor(editor->document()));
+    const QPoint inside(caret.left() + 10, caret.bottom() - 5);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(inside),
+        editor->viewport()->mapToGlobal(QPointF(inside)), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(editor->viewport(), &click);
+    EXPECT_EQ(resizer->selectedPicture(), 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/memo.txt")));
+    EXPECT_NE(opened[0], source.fileName());
+    EXPECT_EQ(openedBytes, contents);
     kelp::gui::Prompter::install(nullptr);
 }

@@ -3,8 +3,10 @@
 #include "core/page/pictureinsert.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -34,7 +36,14 @@ public:
     PictureResizer *pictureResizer() const { return m_resizer; }
 
     void insertPicture();
+    void insertObject();
     void insertTable();
+    // Opens the file embedded in the object at that position with the desktop's
+    // application for it, from a temporary copy.
+    void openObject(int position);
+
+    // Hands a file to the desktop; tests record it instead.
+    std::function<bool(const QString &path)> openFile;
 
     // Runs on the table dialog before it is shown modally; tests answer it here.
     std::function<int(TInsertTableDlg &)> runTableDialog;
@@ -45,6 +54,9 @@ private:
     ActionRegistry &m_registry;
     kelp::richtext::PicturePlugins m_plugins;
     PictureResizer *m_resizer = nullptr;
+    // Copies of opened objects live until the program ends: the application showing
+    // them may read them late.
+    std::unique_ptr<QTemporaryDir> m_openedCopies;
 };
 
 } // namespace kelp::gui

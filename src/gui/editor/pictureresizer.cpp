@@ -1,5 +1,7 @@
 #include "gui/editor/pictureresizer.h"
 
+#include "core/page/embeddedobject.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -200,6 +202,17 @@ bool PictureResizer::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         select(-1);
+        break;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const int picture = pictureAt(e->position().toPoint());
+        if (e->button() == Qt::LeftButton && picture >= 0
+            && richtext::objectAt(*m_editor->document(), picture).isObject) {
+            select(picture);
+            emit objectActivated(picture);
+            return true;
+        }
         break;
     }
     case QEvent::MouseMove: {

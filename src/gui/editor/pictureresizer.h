@@ -29,6 +29,10 @@ public:
     // bottom right, bottom left), then the edge middles (top, right, bottom, left).
     QList<QRect> handleRects() const;
 
+signals:
+    // A double click on an embedded object (not a plain picture) at that position.
+    void objectActivated(int position);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
