@@ -66,8 +66,8 @@ void InsertActions::insertPicture()
     TKelpRichEdit *editor = m_form.editor();
     if (editor->isReadOnly())
         return;
-    const QString path = Prompter::instance().openFileName(
-        m_window, QString(), QString(), richtext::pictureFilter(m_plugins.formats()));
+    const QString path = Prompter::instance().openPictureName(
+        m_window, QString(), richtext::pictureFilter(m_plugins.formats()));
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
