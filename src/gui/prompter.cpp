@@ -100,6 +100,37 @@ public:
             parent, caption, dir, filter, nullptr, QFileDialog::HideNameFilterDetails);
     }
 
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &proposal,
+        const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, proposal, filter);
+    }
+
+    QString saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
+        const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix) override
+    {
+        QFileDialog dialog(parent, caption);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The labels already name their patterns; Qt's copy of them is not shown twice.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(nameFilters);
+        const int index = filterIndex ? *filterIndex : 0;
+        dialog.selectNameFilter(nameFilters.value(index));
+        dialog.setDefaultSuffix(suffixFor(nameFilters, index, defaultSuffix));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &) {
+            // The signal carries the label as shown, without the patterns; the dialog
+            // knows the whole filter.
+            dialog.setDefaultSuffix(suffixFor(nameFilters,
+                shownFilterIndex(nameFilters, dialog.selectedNameFilter()), defaultSuffix));
+        });
+        dialog.selectFile(proposal);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        if (filterIndex)
+            *filterIndex = shownFilterIndex(nameFilters, dialog.selectedNameFilter());
+        return dialog.selectedFiles().constFirst();
+    }
+
     QString openPictureName(QWidget *parent, const QString &caption, const QString &filter) override
     {
         // Qt's own dialog, as only it takes a preview beside its list.
@@ -131,48 +162,12 @@ public:
             return {};
         return dialog.selectedFiles().constFirst();
     }
-
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &proposal,
-        const QString &filter) override
-    {
-        return QFileDialog::getSaveFileName(parent, caption, proposal, filter);
-    }
-
-    QString saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
-        const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix) override
-    {
-        QFileDialog dialog(parent, caption);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // The labels already name their patterns; Qt's copy of them is not shown twice.
-        dialog.setOption(QFileDialog::HideNameFilterDetails);
-        dialog.setNameFilters(nameFilters);
-        const int index = filterIndex ? *filterIndex : 0;
-        dialog.selectNameFilter(nameFilters.value(index));
-        dialog.setDefaultSuffix(suffixFor(nameFilters, index, defaultSuffix));
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &) {
-            // The signal carries the label as shown, without the patterns; the dialog
-            // knows the whole filter.
-            dialog.setDefaultSuffix(suffixFor(nameFilters,
-                shownFilterIndex(nameFilters, dialog.selectedNameFilter()), defaultSuffix));
-        });
-        dialog.selectFile(proposal);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return {};
-        if (filterIndex)
-            *filterIndex = shownFilterIndex(nameFilters, dialog.selectedNameFilter());
-        return dialog.selectedFiles().constFirst();
-    }
 };
 
 MessageBoxPrompter s_messageBoxes;
 Prompter *s_current = &s_messageBoxes;
 
 } // namespace
-
-QString Prompter::openPictureName(QWidget *parent, const QString &caption, const QString &filter)
-{
-    return openFileName(parent, caption, QString(), filter);
-}
 
 QString Prompter::saveDocumentName(QWidget *parent, const QString &caption, const QString &proposal,
     const QStringList &nameFilters, int *filterIndex, const QString &defaultSuffix)
@@ -192,6 +187,11 @@ Prompter &Prompter::instance()
 void Prompter::install(Prompter *prompter)
 {
     s_current = prompter ? prompter : &s_messageBoxes;
+}
+
+QString Prompter::openPictureName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return openFileName(parent, caption, QString(), filter);
 }
 
 } // namespace kelp::gui

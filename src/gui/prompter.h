@@ -38,13 +38,14 @@ public:
         const QString &proposal, const QStringList &nameFilters, int *filterIndex,
         const QString &defaultSuffix);
 
-    // The picture open dialog: an open dialog that previews the picture chosen. The base
-    // version goes through openFileName.
-    virtual QString openPictureName(QWidget *parent, const QString &caption, const QString &filter);
     // The prompter in use; never null.
     static Prompter &instance();
     // Installs another prompter (not owned); null restores the message box one.
     static void install(Prompter *prompter);
+
+    // The picture open dialog: an open dialog that previews the picture chosen. The base
+    // version goes through openFileName.
+    virtual QString openPictureName(QWidget *parent, const QString &caption, const QString &filter);
 };
 
 } // namespace kelp::gui
