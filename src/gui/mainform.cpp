@@ -376,8 +376,12 @@ void TMainForm::keySetting()
 void TMainForm::setting()
 {
     TSettingDlg dialog(this);
-    if (dialog.exec() == QDialog::Accepted)
-        applySettings();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    applySettings();
+    // Word wrap and the font change the text area; the caret panel follows.
+    m_editorForm->setEditRect();
+    m_editorForm->editorSelectionChange();
 }
 
 void TMainForm::raiseFromAnotherCopy()
