@@ -15,7 +15,7 @@ MainActions::MainActions(QWidget *window, ActionRegistry &registry)
     for (const Command c : {Command::New, Command::Open, Command::Save, Command::SaveAs,
              Command::Exit, Command::Copy, Command::Cut, Command::Paste, Command::FormatPaste,
              Command::SelectAll, Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar,
-             Command::KeySetting}) {
+             Command::KeySetting, Command::Setting}) {
         QAction *a = registry.add(c);
         window->addAction(a);
         m_ordered.append(a);

@@ -7,12 +7,15 @@
 #include "core/session/pagebinding.h"
 #include "core/session/recovery.h"
 #include "core/settings/settingsview.h"
+#include "core/system/programfolder.h"
 #include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
 #include "gui/editcommandrouting.h"
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/editorruler.h"
+#include "gui/editor/fontstyleactions.h"
+#include "gui/editor/insertactions.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
@@ -22,6 +25,7 @@
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
+#include "gui/settings/settingdlg.h"
 #include "gui/titlepanel.h"
 #include "gui/tree/transferactions.h"
 #include "gui/tree/treeactions.h"
@@ -89,6 +93,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         this, *m_registry);
     m_treeActions = new TreeActions(*m_treeForm, *m_model, this, m_registry);
     m_editorActions = new EditorActions(*m_editorForm, this, m_registry);
+    m_fontStyles = new FontStyleActions(*m_editorForm, this, *m_registry);
+    m_insertActions = new InsertActions(*m_editorForm, this, *m_registry);
+    m_insertActions->loadPlugins(ProgramFolder::path() + QStringLiteral("/plugin"));
+    if (QToolBar *format = m_editorActions->formatToolBar()) {
+        QAction *first = format->actions().value(0);
+        format->insertWidget(first, m_fontStyles->toolButton());
+        format->insertSeparator(first);
+    }
     m_mainActions = new MainActions(this, *m_registry);
 
     buildLayout();
@@ -221,10 +233,12 @@ void TMainForm::buildMenus()
     QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
     format->setObjectName(QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
+    // The style menu follows the font dialog's entry.
+    format->insertMenu(format->actions().value(1), m_fontStyles->menu());
 
     QMenu *insert = bar->addMenu(QStringLiteral("挿入(&I)"));
     insert->setObjectName(QStringLiteral("MenuInsert"));
-    insert->addAction(action(Command::InsertLink));
+    m_insertActions->fillInsertMenu(insert);
 
     auto *standard = new QToolBar(QStringLiteral("StandardToolbar"), this);
     standard->setObjectName(QStringLiteral("StandardToolbar"));
@@ -234,6 +248,8 @@ void TMainForm::buildMenus()
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));
     tools->addAction(action(Command::KeySetting));
+    tools->addSeparator();
+    tools->addAction(action(Command::Setting));
 
     connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
     connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
@@ -241,6 +257,7 @@ void TMainForm::buildMenus()
     connect(action(Command::SaveAs), &QAction::triggered, this, &TMainForm::saveAs);
     connect(action(Command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(Command::KeySetting), &QAction::triggered, this, &TMainForm::keySetting);
+    connect(action(Command::Setting), &QAction::triggered, this, &TMainForm::setting);
     connect(action(Command::ShowTitleBar), &QAction::triggered, m_titlePanel, &QWidget::setVisible);
     connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
@@ -395,6 +412,17 @@ void TMainForm::keySetting()
         applyKeyBind();
 }
 
+void TMainForm::setting()
+{
+    TSettingDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    applySettings();
+    // Word wrap and the font change the text area; the caret panel follows.
+    m_editorForm->setEditRect();
+    m_editorForm->editorSelectionChange();
+}
+
 void TMainForm::raiseFromAnotherCopy()
 {
     if (isMinimized())
@@ -432,6 +460,7 @@ void TMainForm::startUp()
     m_statusBar->setVisible(view.readBool(Key::Form_StatusBar));
 
     m_session->loadRecentFiles();
+    m_fontStyles->rebuild();
     applyKeyBind();
 
     // While the document is modified it goes to its recovery file every few minutes.

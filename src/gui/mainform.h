@@ -26,6 +26,8 @@ class TEditorForm;
 class TransferActions;
 class TreeActions;
 class EditorActions;
+class FontStyleActions;
+class InsertActions;
 class BottomPanel;
 class EditCommandRouting;
 class MainActions;
@@ -57,6 +59,8 @@ public:
     TransferActions *transferActions() const { return m_transferActions; }
     EditorActions *editorActions() const { return m_editorActions; }
     MainActions *mainActions() const { return m_mainActions; }
+    FontStyleActions *fontStyles() const { return m_fontStyles; }
+    InsertActions *insertActions() const { return m_insertActions; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
@@ -97,6 +101,8 @@ public:
     void applyKeyBind();
     // The key assignment dialog; after OK the keys are applied again.
     void keySetting();
+    // The settings dialog; after OK the settings are applied again.
+    void setting();
     // The text of the key a command carries now.
     QString currentKeyText(kelp::commands::Command command) const;
 
@@ -134,6 +140,8 @@ private:
     TransferActions *m_transferActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
+    FontStyleActions *m_fontStyles = nullptr;
+    InsertActions *m_insertActions = nullptr;
     EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace kelp::gui {
@@ -134,6 +137,38 @@ public:
             *filterIndex = shownFilterIndex(nameFilters, dialog.selectedNameFilter());
         return dialog.selectedFiles().constFirst();
     }
+
+    QString openPictureName(QWidget *parent, const QString &caption, const QString &filter) override
+    {
+        // Qt's own dialog, as only it takes a preview beside its list.
+        QFileDialog dialog(parent, caption, QString(), filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        auto *preview = new QLabel(&dialog);
+        preview->setObjectName(QStringLiteral("PicturePreview"));
+        preview->setFixedSize(200, 200);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(
+            &dialog, &QFileDialog::currentChanged, preview, [preview](const QString &path) {
+                QImageReader reader(path);
+                const QSize size = reader.size();
+                // A preview never decodes more than a screenful.
+                if (size.isValid() && qint64(size.width()) * size.height() <= 64LL * 1024 * 1024)
+                    reader.setScaledSize(size.scaled(200, 200, Qt::KeepAspectRatio));
+                const QImage image
+                    = size.isValid() && qint64(size.width()) * size.height() <= 64LL * 1024 * 1024
+                    ? reader.read()
+                    : QImage();
+                preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+            });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
 };
 
 MessageBoxPrompter s_messageBoxes;
@@ -166,6 +201,11 @@ Prompter &Prompter::instance()
 void Prompter::install(Prompter *prompter)
 {
     s_current = prompter ? prompter : &s_messageBoxes;
+}
+
+QString Prompter::openPictureName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    return openFileName(parent, caption, QString(), filter);
 }
 
 } // namespace kelp::gui

@@ -46,6 +46,10 @@ public:
     static Prompter &instance();
     // Installs another prompter (not owned); null restores the message box one.
     static void install(Prompter *prompter);
+
+    // The picture open dialog: an open dialog that previews the picture chosen. The base
+    // version goes through openFileName.
+    virtual QString openPictureName(QWidget *parent, const QString &caption, const QString &filter);
 };
 
 } // namespace kelp::gui

@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include "core/kpa/linesplit.h"
+#include "core/rtf/metafilebitmap.h"
 #include "core/rtf/richtextformat.h"
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtfwriter.h"
@@ -355,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
         return name;
     });
 
-TEST(RtfWriter, PictureWithoutOriginalBytesIsWrittenAsPng)
+TEST(RtfWriter, PictureWithoutOriginalBytesIsWrittenAsABitmapMetafile)
 {
     QTextDocument doc;
     QImage image(3, 2, QImage::Format_RGB32);
@@ -372,7 +373,8 @@ TEST(RtfWriter, PictureWithoutOriginalBytesIsWrittenAsPng)
     const QList<QByteArray> body = bodyOf(writeRtf(doc));
     ASSERT_GE(body.size(), 3);
     EXPECT_EQ(body[0],
-        "\\viewkind4\\uc1\\pard\\f0\\fs20 x{\\pict\\pngblip\\picw3\\pich2\\picwgoal90\\pichgoal60");
+        "\\viewkind4\\uc1\\pard\\f0\\fs20 x{\\pict\\wmetafile8\\picw159\\pich106\\picwgoal90"
+        "\\pichgoal60");
     QByteArray hex;
     for (int i = 1; i + 1 < body.size(); ++i) {
         EXPECT_LE(body[i].size(), 128);
@@ -380,7 +382,7 @@ TEST(RtfWriter, PictureWithoutOriginalBytesIsWrittenAsPng)
     }
     EXPECT_TRUE(body.constLast().startsWith("}") || body.constLast().endsWith("}\\par"));
     hex += body.constLast().left(body.constLast().indexOf('}'));
-    const QImage back = QImage::fromData(QByteArray::fromHex(hex), "PNG");
+    const QImage back = kelp::richtext::bitmapFromWmf(QByteArray::fromHex(hex));
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image);
 }

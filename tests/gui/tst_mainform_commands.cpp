@@ -66,7 +66,15 @@ TEST_F(MainFormTest, FileAndViewCommandsCarryTheirCaptionsKeysAndHints)
                 break;
         }
         ASSERT_TRUE(def && form.action(def->command) == a) << name.constData();
-        kelptest::expectTableRow(a, def->command, false);
+        // A style command is named after its user font style: with none kept, it shows
+        // only its access key and stays out of sight.
+        const int style = static_cast<int>(def->command) - static_cast<int>(Command::FontStyle0);
+        if (style >= 0 && style < 16) {
+            EXPECT_EQ(a->text(), QStringLiteral("(&%1)").arg(style, 0, 16).toUpper());
+            EXPECT_FALSE(a->isVisible());
+        } else {
+            kelptest::expectTableRow(a, def->command, false);
+        }
         const QKeySequence key(QString::fromLatin1(def->defaultKey));
         const bool mainTwin = def->pane != Pane::Main
             && std::any_of(all.cbegin(), all.cend(), [&form, &key](QAction *other) {

@@ -736,7 +736,8 @@ void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
         return;
     if (shown.isEmpty())
         shown = QSize(twips(image.width()), twips(image.height()));
-    RtfPictureGroup::appendPng(m_out, image, shown);
+    // A metafile drawing the bitmap, not a PNG: older rich edit controls show no PNG.
+    RtfPictureGroup::appendBitmapMetafile(m_out, image, shown);
     m_needDelimiter = false;
 }
 

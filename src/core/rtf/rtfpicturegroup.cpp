@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 namespace kelp::richtext {
 namespace {
@@ -243,6 +244,132 @@ void RtfPictureGroup::appendPng(QByteArray &out, const QImage &image, QSize twip
     out.append("\\pichgoal").append(QByteArray::number(twips.height()));
     out.reserve(out.size() + png.size() * 2 + png.size() / 32 + 8);
     appendHexLines(out, png);
+    out.append('}');
+}
+
+namespace {
+
+void putLe16(QByteArray &b, int v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void putLe32(QByteArray &b, qint64 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+void putRecord(QByteArray &b, int function, const QByteArray &params)
+{
+    putLe32(b, (6 + params.size() + 1) / 2);
+    putLe16(b, function);
+    b.append(params);
+    if (b.size() % 2)
+        b.append('\0');
+}
+
+// A bottom-up 24-bit BI_RGB DIB with its BITMAPINFOHEADER.
+QByteArray packedDib24(const QImage &source)
+{
+    QImage image(source.size(), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, source);
+    }
+    const int stride = ((image.width() * 24 + 31) / 32) * 4;
+    QByteArray b;
+    b.reserve(40 + qsizetype(stride) * image.height());
+    putLe32(b, 40);
+    putLe32(b, image.width());
+    putLe32(b, image.height());
+    putLe16(b, 1);
+    putLe16(b, 24);
+    putLe32(b, 0);
+    putLe32(b, qint64(stride) * image.height());
+    putLe32(b, 3780);
+    putLe32(b, 3780);
+    putLe32(b, 0);
+    putLe32(b, 0);
+    QByteArray row(stride, '\0');
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = char(line[3 * x + 2]);
+            row[3 * x + 1] = char(line[3 * x + 1]);
+            row[3 * x + 2] = char(line[3 * x]);
+        }
+        b.append(row);
+    }
+    return b;
+}
+
+} // namespace
+
+QByteArray RtfPictureGroup::bitmapMetafile(const QImage &image, QSize twips)
+{
+    // Metafile coordinates are 16-bit; the frame is the shown size in twips, which fits
+    // any page.
+    const int w = qBound(1, twips.width(), 32767);
+    const int h = qBound(1, twips.height(), 32767);
+    QByteArray records;
+    putRecord(records, 0x0103, [] { // SETMAPMODE MM_ANISOTROPIC
+        QByteArray p;
+        putLe16(p, 8);
+        return p;
+    }());
+    putRecord(records, 0x020B, [] { // SETWINDOWORG 0, 0
+        QByteArray p;
+        putLe16(p, 0);
+        putLe16(p, 0);
+        return p;
+    }());
+    putRecord(records, 0x020C, [w, h] { // SETWINDOWEXT h, w
+        QByteArray p;
+        putLe16(p, h);
+        putLe16(p, w);
+        return p;
+    }());
+    QByteArray stretch;
+    putLe32(stretch, 0x00CC0020); // SRCCOPY
+    putLe16(stretch, 0); // DIB_RGB_COLORS
+    putLe16(stretch, image.height()); // source height, width, y, x
+    putLe16(stretch, image.width());
+    putLe16(stretch, 0);
+    putLe16(stretch, 0);
+    putLe16(stretch, h); // destination height, width, y, x
+    putLe16(stretch, w);
+    putLe16(stretch, 0);
+    putLe16(stretch, 0);
+    stretch.append(packedDib24(image));
+    const qint64 maxRecordWords = (6 + stretch.size() + 1) / 2;
+    putRecord(records, 0x0F43, stretch);
+    putRecord(records, 0x0000, {}); // EOF
+
+    QByteArray wmf;
+    putLe16(wmf, 1); // memory metafile
+    putLe16(wmf, 9); // header words
+    putLe16(wmf, 0x0300);
+    putLe32(wmf, (18 + records.size()) / 2); // whole size in words
+    putLe16(wmf, 0); // no objects
+    putLe32(wmf, maxRecordWords);
+    putLe16(wmf, 0);
+    wmf.append(records);
+    return wmf;
+}
+
+void RtfPictureGroup::appendBitmapMetafile(QByteArray &out, const QImage &image, QSize twips)
+{
+    const QByteArray wmf = bitmapMetafile(image, twips);
+    // \picw and \pich of a metafile are its extent in hundredths of a millimetre.
+    out.append("{\\pict\\wmetafile8\\picw")
+        .append(QByteArray::number(qRound(twips.width() * 2540.0 / 1440.0)));
+    out.append("\\pich").append(QByteArray::number(qRound(twips.height() * 2540.0 / 1440.0)));
+    out.append("\\picwgoal").append(QByteArray::number(twips.width()));
+    out.append("\\pichgoal").append(QByteArray::number(twips.height()));
+    out.reserve(out.size() + wmf.size() * 2 + wmf.size() / 32 + 8);
+    appendHexLines(out, wmf);
     out.append('}');
 }
 

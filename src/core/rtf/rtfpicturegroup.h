@@ -29,6 +29,13 @@ public:
 
     // A new {\pict\pngblip...} group for an image shown at the given size in twips.
     static void appendPng(QByteArray &out, const QImage &image, QSize twips);
+
+    // A new {\pict\wmetafile8...} group for an image shown at the given size in twips: a
+    // metafile whose one stretch-DIB record draws the image as a 24-bit bitmap (what
+    // transparency there is falls on white), which every rich edit control shows.
+    static void appendBitmapMetafile(QByteArray &out, const QImage &image, QSize twips);
+    // The metafile bytes alone (no placeable header), drawing into twips units.
+    static QByteArray bitmapMetafile(const QImage &image, QSize twips);
 };
 
 } // namespace kelp::richtext
