@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include "core/rtf/rtffontcolorbuilder.h"
 #include "core/rtf/rtfgroupstate.h"
 #include "core/rtf/rtflistbuilder.h"
 #include "core/rtf/rtfpicture.h"
@@ -18,6 +19,7 @@
 namespace kelp::richtext {
 
 struct RtfKeyword;
+enum class RtfKey : unsigned short;
 
 // Reads RTF tokens and builds the document at a cursor. One object per read.
 //
@@ -37,16 +39,20 @@ public:
     static constexpr int kMaxDepth = 1000;
 
 private:
-    struct Font
-    {
-        QString name;
-        int charset = -1;
-    };
-
     void groupStart(qsizetype offset);
     void groupEnd(qsizetype end);
     void endDestination(const RtfGroupState &closed, qsizetype end);
     void controlWord(const RtfToken &t);
+    // Handlers by kind of word; each returns false for a word that is not its kind.
+    bool documentWord(RtfKey key, const RtfToken &t, int value);
+    bool characterWord(RtfKey key, int value, bool on);
+    bool paragraphWord(RtfKey key, int value, bool on);
+    bool tableWord(RtfKey key, int value);
+    bool listWord(RtfKey key, int value);
+    bool objectWord(RtfKey key, int value);
+    void unknownDestination();
+    void unicodeChar(int code);
+    void endSurrogate(); // a high surrogate waiting for its low half gets none
     void destination(const RtfKeyword &k, const RtfToken &t);
     void controlSymbol(char c);
     void text(QByteArrayView bytes);
@@ -87,13 +93,9 @@ private:
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
-    QHash<int, Font> m_fonts;
-    int m_fontNumber = -1;
-    int m_fontCharset = -1;
-    QString m_fontName;
-    QList<QColor> m_colors;
-    int m_red = -1, m_green = -1, m_blue = -1;
+    RtfFontColorBuilder m_fontsColors;
 
+    char16_t m_highSurrogate = 0; // of a \u pair, waiting for the low half
     QByteArray m_bytes; // undecoded text bytes
     QString m_run; // decoded text not yet in the document
     RtfCharState m_runState;
@@ -116,11 +118,6 @@ private:
     QString m_destText; // text of \pntxta, \pntxtb, \leveltext
 
     RtfListBuilder m_lists;
-    QList<RtfListBuilder::Level> m_listLevels; // of the \list being read
-    RtfListBuilder::Level m_level;
-    int m_listId = 0;
-    int m_overrideListId = 0;
-    int m_overrideLs = 0;
 
     RtfTableBuilder m_tables;
 

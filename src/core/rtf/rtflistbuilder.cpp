@@ -24,6 +24,12 @@ QTextListFormat::Style bulletStyle(QStringView text)
 
 } // namespace
 
+void RtfListBuilder::startList()
+{
+    m_readLevels.clear();
+    m_readListId = 0;
+}
+
 void RtfListBuilder::addList(int listId, const QList<Level> &levels)
 {
     m_lists.insert(listId, levels);
