@@ -7,6 +7,7 @@
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtfwriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTextBlock>
@@ -132,7 +133,13 @@ QString dump(const QTextDocument &doc)
                           .arg(qRound(image.width()))
                           .arg(qRound(image.height()))
                           .arg(image.hasProperty(OriginalObjectGroup) ? QStringLiteral(" object")
-                                                                      : QString());
+                                                                      : QString())
+                    + (image.hasProperty(KeptGroup)
+                            ? QStringLiteral(" kept ") + image.stringProperty(KeptGroupWord)
+                            : QString())
+                    + (image.hasProperty(HiddenText)
+                            ? QStringLiteral(" hidden{%1}").arg(image.stringProperty(HiddenText))
+                            : QString());
             } else {
                 attributes
                     = QStringLiteral("%1 %2pt%3%4%5%6 fg%7 bg%8 v%9")
@@ -151,6 +158,11 @@ QString dump(const QTextDocument &doc)
                           .arg(int(f.verticalAlignment()));
                 if (f.hasProperty(BaselineShift))
                     attributes += QStringLiteral(" shift%1").arg(f.intProperty(BaselineShift));
+                if (f.hasProperty(UnderlineKindProperty))
+                    attributes
+                        += QStringLiteral(" ukind%1").arg(f.intProperty(UnderlineKindProperty));
+                if (f.fontCapitalization() != QFont::MixedCase)
+                    attributes += QStringLiteral(" caps%1").arg(int(f.fontCapitalization()));
                 const QString field = f.stringProperty(FieldInstruction);
                 if (!field.isEmpty())
                     attributes += QStringLiteral(" field{") + field + QLatin1Char('}');
@@ -596,4 +608,81 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     EXPECT_EQ(weight(1), QFont::Bold);
     EXPECT_EQ(weight(2), QFont::Bold);
     EXPECT_EQ(weight(3), QFont::Normal);
+}
+
+// What the page holds but does not show comes back in the written page, as it was, also
+// after the user edited the text around it.
+TEST(RtfRoundTrip, WhatIsNotShownIsWrittenBack)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray body; // the page's text, after a one-font header
+        QByteArray kept; // what the written page holds unchanged
+    };
+    const std::vector<Case> cases = {
+        {"footnote with its reference mark",
+            "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note {\\b one}.}b",
+            "{\\footnote\\pard\\plain{\\super\\chftn} Note {\\b one}.}"},
+        {"header and footer", "{\\header\\pard head\\par}{\\footerf\\pard foot\\par}a",
+            "{\\header\\pard head\\par}{\\footerf\\pard foot\\par}"},
+        {"text box shape",
+            "a{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}"
+            "{\\shptxt\\pard box text\\par}}}b",
+            "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}"
+            "{\\shptxt\\pard box text\\par}}}"},
+        {"unknown \\* group in the text", "a{\\*\\xyzmark q{r}}b", "{\\*\\xyzmark q{r}}"},
+        {"bookmark", "a{\\*\\bkmkstart mark}b{\\*\\bkmkend mark}c",
+            "{\\*\\bkmkstart mark}b{\\*\\bkmkend mark}"},
+        {"hidden text", "a{\\v secret}b", "{\\v secret}"},
+        {"double and word underlines", "{\\uldb d}{\\ulw w}", "\\ulw w"},
+        {"word underline after plain text", "x{\\uldb d}", "\\uldb d"},
+        {"capitals and small capitals", "{\\caps c}{\\scaps s}", "\\caps0\\scaps s"},
+        {"small capitals after plain text", "x{\\scaps s}", "\\scaps s"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray page
+            = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0\\fs20 " + c.body
+            + "\\par}";
+        QTextDocument doc;
+        readRtf(doc, page);
+        // An edit elsewhere on the page.
+        QTextCursor end(&doc);
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("Z"));
+        const QByteArray written = writeRtf(doc);
+        EXPECT_TRUE(written.contains(c.kept)) << c.name << "\n" << written.constData();
+        QTextDocument back;
+        readRtf(back, written);
+        EXPECT_EQ(dump(back), dump(doc)) << c.name;
+        EXPECT_EQ(writeRtf(back), written) << c.name;
+    }
+}
+
+// A shape that holds a picture shows the picture; its bytes stay those of the shape.
+TEST(RtfRoundTrip, PictureInsideAShapeIsShown)
+{
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    red.save(&png, "PNG");
+    const QByteArray shape
+        = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw4\\pich2"
+          "\\picwgoal600\\pichgoal300 "
+        + png.data().toHex() + "}}}}}";
+    const QByteArray page = "{\\rtf1\\ansi a" + shape + "b\\par}";
+    QTextDocument doc;
+    readRtf(doc, page);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    const QTextImageFormat f = c.charFormat().toImageFormat();
+    ASSERT_TRUE(f.isValid());
+    EXPECT_EQ(qRound(f.width()), 40);
+    EXPECT_EQ(qRound(f.height()), 20);
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_TRUE(writeRtf(doc).contains(shape));
 }

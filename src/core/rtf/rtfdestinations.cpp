@@ -8,7 +8,9 @@
 #include <QUrl>
 
 #include "core/rtf/richtextformat.h"
+#include "core/rtf/rtfcodepage.h"
 #include "core/rtf/rtfkeywords.h"
+#include "core/rtf/rtfmarkers.h"
 
 // Destinations: groups whose content is something other than page text (tables of fonts,
 // colours and lists, pictures, objects, fields, numbering text), and groups skipped or
@@ -129,6 +131,9 @@ void RtfInterpreter::destination(const RtfKeyword &k, const RtfToken &)
     case RtfKey::NestTableProps:
         // Holds the row definition of a nested row: read as ordinary words.
         break;
+    case RtfKey::KeptDest:
+        keepGroup(k.name);
+        break;
     default:
         // Stylesheet, information, headers, footnotes, \pntext, \listtext, \objdata...:
         // nothing of them is shown on a page.
@@ -173,6 +178,9 @@ void RtfInterpreter::endDestination(const RtfGroupState &closed, qsizetype end)
             c.setCharFormat(f);
             m_lastImageGroupEnd = end;
         }
+        break;
+    case RtfDestination::Kept:
+        finishKeptGroup(closed, end);
         break;
     case RtfDestination::Object:
         --m_openObjects;
@@ -222,6 +230,8 @@ void RtfInterpreter::enterSkip(RtfDestination dest)
 
 void RtfInterpreter::skipToken(const RtfToken &t)
 {
+    if (m_state.dest == RtfDestination::Kept)
+        keptToken(t);
     switch (t.kind) {
     case RtfToken::GroupStart:
         ++m_skipDepth;
@@ -239,9 +249,186 @@ void RtfInterpreter::skipToken(const RtfToken &t)
     }
 }
 
-void RtfInterpreter::unknownDestination()
+void RtfInterpreter::unknownDestination(QByteArrayView word)
 {
-    enterSkip();
+    // Another writer's construct within the text is kept; elsewhere (in a table of fonts,
+    // in a picture) it has no place a page could show.
+    keepGroup(word);
+}
+
+// ---- Kept groups ----
+
+namespace {
+
+// Groups within a kept group whose text is not what the group shows: shape properties,
+// field instructions, pictures, the fallback result of a shape, numbering text.
+bool isQuietWord(QByteArrayView w)
+{
+    static const char *const words[] = {"sp", "sn", "sv", "shpinst", "shprslt", "fldinst", "pict",
+        "shppict", "nonshppict", "pntext", "listtext", "fonttbl", "colortbl", "stylesheet", "info",
+        "object", "objdata", "datafield", "bkmkstart", "bkmkend"};
+    for (const char *q : words)
+        if (w == q)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void RtfInterpreter::keepGroup(QByteArrayView word)
+{
+    if (m_state.dest != RtfDestination::Text || m_stack.empty() || m_overflow > 0) {
+        enterSkip();
+        return;
+    }
+    flushRun();
+    m_keptWord = word.first(qMin<qsizetype>(word.size(), 32)).toByteArray();
+    m_keptText.clear();
+    m_keptBytes.clear();
+    m_keptCodePage = codePage();
+    m_keptQuietDepth = -1;
+    m_keptUnicodeSkip = 0;
+    m_keptGroupOpened = false;
+    enterSkip(RtfDestination::Kept);
+}
+
+// Gathers the text a kept group would show, for its marker; called for every token of
+// the group while it is stepped over. The text is short and only shown, never stored.
+void RtfInterpreter::keptToken(const RtfToken &t)
+{
+    const bool opened = m_keptGroupOpened;
+    m_keptGroupOpened = t.kind == RtfToken::GroupStart;
+    auto decode = [this] {
+        if (!m_keptBytes.isEmpty() && m_keptText.size() < 200)
+            m_keptText += decodeCodePage(m_keptBytes, m_keptCodePage);
+        m_keptBytes.clear();
+    };
+    switch (t.kind) {
+    case RtfToken::GroupEnd:
+        // The depth is the one before skipToken counts this brace.
+        if (m_keptQuietDepth == m_skipDepth)
+            m_keptQuietDepth = -1;
+        return;
+    case RtfToken::ControlSymbol:
+        if (t.symbol == '*' && opened && m_keptQuietDepth < 0)
+            m_keptQuietDepth = m_skipDepth;
+        return;
+    case RtfToken::ControlWord:
+        if (opened && m_keptQuietDepth < 0 && isQuietWord(t.text))
+            m_keptQuietDepth = m_skipDepth;
+        if (m_keptQuietDepth >= 0)
+            return;
+        if (t.text == "par" || t.text == "line" || t.text == "tab" || t.text == "cell") {
+            decode();
+            m_keptText += QLatin1Char(' ');
+        } else if (t.text == "u" && t.hasParam) {
+            decode();
+            const int code = t.param < 0 ? t.param + 65536 : t.param;
+            m_keptText += QChar(char16_t(code));
+            m_keptUnicodeSkip = 1;
+        }
+        return;
+    case RtfToken::HexByte:
+        if (m_keptQuietDepth < 0 && m_keptUnicodeSkip-- <= 0 && m_keptBytes.size() < 400)
+            m_keptBytes.append(t.symbol);
+        return;
+    case RtfToken::Text:
+        if (m_keptQuietDepth < 0 && m_keptBytes.size() < 400) {
+            QByteArrayView bytes = t.text;
+            if (m_keptUnicodeSkip > 0) {
+                bytes = bytes.sliced(1);
+                m_keptUnicodeSkip = 0;
+            }
+            m_keptBytes.append(bytes.first(qMin<qsizetype>(bytes.size(), 400)));
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void RtfInterpreter::finishKeptGroup(const RtfGroupState &closed, qsizetype end)
+{
+    if (!m_keptBytes.isEmpty() && m_keptText.size() < 200)
+        m_keptText += decodeCodePage(m_keptBytes, m_keptCodePage);
+    m_keptBytes.clear();
+    const QByteArrayView group = m_tokens.data().sliced(closed.groupStart, end - closed.groupStart);
+    QTextCharFormat properties = charFormat(closed.chr);
+    properties.setProperty(KeptGroup, group.toByteArray());
+    properties.setProperty(KeptGroupWord, QString::fromLatin1(m_keptWord));
+
+    // A shape that holds a picture shows the picture, read by an interpreter of its own.
+    QImage image;
+    QSizeF size;
+    const qsizetype pict = group.indexOf("\\pict");
+    if (pict > 0 && m_keptWord != "footnote" && m_keptWord != "annotation") {
+        const qsizetype open = group.lastIndexOf('{', pict);
+        if (open >= 0) {
+            const qsizetype close = rtfGroupEnd(group, open);
+            QTextDocument scratch;
+            QTextCursor cursor(&scratch);
+            const QByteArray page
+                = "{\\rtf1 " + group.sliced(open, close - open).toByteArray() + '}';
+            RtfInterpreter(cursor, page).run();
+            for (QTextBlock b = scratch.begin(); b.isValid() && image.isNull(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    if (!f.isImageFormat())
+                        continue;
+                    const QTextImageFormat i = f.toImageFormat();
+                    image = scratch.resource(QTextDocument::ImageResource, QUrl(i.name()))
+                                .value<QImage>();
+                    size = QSizeF(i.width(), i.height());
+                    break;
+                }
+        }
+    }
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (image.isNull() || pixels > m_pixelBudget || size.isEmpty()) {
+        image = keptGroupMarker(m_keptWord, m_keptText);
+        size = image.size();
+    } else {
+        m_pixelBudget -= pixels;
+    }
+    insertMarker(image, size, properties);
+    m_keptWord.clear();
+    m_keptText.clear();
+}
+
+void RtfInterpreter::insertMarker(
+    const QImage &image, QSizeF size, const QTextCharFormat &properties)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(
+        reinterpret_cast<const char *>(image.constBits()), qsizetype(image.sizeInBytes())));
+    hash.addData(
+        QByteArray(QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height())));
+    QUrl name;
+    name.setScheme(QString::fromLatin1(PictureResourceScheme));
+    name.setPath(QStringLiteral("marker-") + QString::fromLatin1(hash.result().toHex()));
+    if (!m_cursor.document()->resource(QTextDocument::ImageResource, name).isValid())
+        m_cursor.document()->addResource(QTextDocument::ImageResource, name, image);
+    flushRun();
+    prepareBlock();
+    QTextImageFormat f;
+    f.merge(properties);
+    f.setName(name.toString());
+    f.setWidth(size.width());
+    f.setHeight(size.height());
+    m_cursor.insertImage(f);
+}
+
+void RtfInterpreter::insertHiddenText(const QString &text, const QTextCharFormat &format)
+{
+    // Hidden text takes no room on the page; the marker only holds it at its place.
+    static const QImage nothing = [] {
+        QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::transparent);
+        return i;
+    }();
+    QTextCharFormat properties = format;
+    properties.setProperty(HiddenText, text);
+    insertMarker(nothing, QSizeF(0.01, 1), properties);
 }
 
 bool RtfInterpreter::objectWord(RtfKey key, int value)

@@ -219,6 +219,11 @@ RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextChar
     if (underline == QTextCharFormat::SpellCheckUnderline)
         underline = QTextCharFormat::NoUnderline;
     s.underline = underline;
+    if (underline == QTextCharFormat::SingleUnderline)
+        s.underlineKind = format.intProperty(UnderlineKindProperty);
+    s.caps = format.fontCapitalization() == QFont::AllUppercase ? QFont::AllUppercase
+        : format.fontCapitalization() == QFont::SmallCaps       ? QFont::SmallCaps
+                                                                : QFont::MixedCase;
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript:
         s.verticalAlign = 1;
@@ -436,8 +441,13 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         const CharState &state = charState(fragment.charFormatIndex());
         if (state.image) {
             const QTextImageFormat image = fragment.charFormat().toImageFormat();
-            for (int i = 0; i < fragment.length(); ++i)
-                writeImage(image);
+            const QString hidden = image.stringProperty(HiddenText);
+            for (int i = 0; i < fragment.length(); ++i) {
+                if (image.hasProperty(HiddenText))
+                    writeHiddenText(state, hidden);
+                else
+                    writeImage(image);
+            }
             ++it;
             continue;
         }
@@ -645,7 +655,7 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
         word("\\cf", t.color);
     if (all || t.highlight != c.highlight)
         word("\\highlight", t.highlight);
-    if (all || t.underline != c.underline) {
+    if (all || t.underline != c.underline || t.underlineKind != c.underlineKind) {
         switch (t.underline) {
         case QTextCharFormat::NoUnderline:
             word("\\ulnone");
@@ -666,9 +676,18 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
             word("\\ulwave");
             break;
         default:
-            word("\\ul");
+            word(t.underlineKind == UnderlineDoubleKind     ? "\\uldb"
+                    : t.underlineKind == UnderlineWordsKind ? "\\ulw"
+                                                            : "\\ul");
             break;
         }
+    }
+    // Capitals are rare: a page without them never names them.
+    if (t.caps != c.caps || (all && t.caps != QFont::MixedCase)) {
+        if (c.caps != QFont::MixedCase && c.caps != t.caps)
+            word(c.caps == QFont::SmallCaps ? "\\scaps0" : "\\caps0");
+        if (t.caps != QFont::MixedCase)
+            word(t.caps == QFont::SmallCaps ? "\\scaps" : "\\caps");
     }
     if (all || t.bold != c.bold)
         word(t.bold ? "\\b" : "\\b0");
@@ -691,8 +710,30 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
     c = t;
 }
 
+// Hidden text goes in a group of its own, so that \v ends with it.
+void RtfDocumentWriter::writeHiddenText(const CharState &state, const QString &text)
+{
+    CharState shown = state;
+    shown.image = false;
+    writeCharState(shown);
+    const CharState outside = m_char;
+    m_out.append('{');
+    m_needDelimiter = false;
+    word("\\v");
+    writeText(text);
+    m_out.append('}');
+    m_needDelimiter = false;
+    m_char = outside;
+}
+
 void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
 {
+    const QByteArray kept = format.property(KeptGroup).toByteArray();
+    if (!kept.isEmpty()) {
+        RtfPictureGroup::appendOriginal(m_out, kept);
+        m_needDelimiter = false;
+        return;
+    }
     const QByteArray object = format.property(OriginalObjectGroup).toByteArray();
     if (!object.isEmpty()) {
         RtfPictureGroup::appendOriginal(m_out, object);

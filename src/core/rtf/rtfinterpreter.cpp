@@ -1,5 +1,7 @@
 #include "core/rtf/rtfinterpreter.h"
 
+#include <utility>
+
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -234,6 +236,11 @@ void RtfInterpreter::flushRun()
     if (m_run.isEmpty())
         return;
     prepareBlock();
+    if (m_runState.hidden) {
+        const QString hidden = std::exchange(m_run, QString());
+        insertHiddenText(hidden, charFormat(m_runState));
+        return;
+    }
     m_cursor.insertText(m_run, charFormat(m_runState));
     m_run.clear();
 }
@@ -335,7 +342,7 @@ void RtfInterpreter::controlWord(const RtfToken &t)
     }
     if (!k) {
         if (star)
-            unknownDestination();
+            unknownDestination(t.text);
         return;
     }
     if (k->kind == RtfKeyKind::Destination) {
@@ -348,7 +355,7 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         return;
     }
     if (star) {
-        unknownDestination();
+        unknownDestination(t.text);
         return;
     }
     if (k->kind == RtfKeyKind::Symbol) {
@@ -474,6 +481,10 @@ QTextCharFormat RtfInterpreter::charFormat(const RtfCharState &s)
         f.setUnderlineStyle(s.underline);
     if (s.strike)
         f.setFontStrikeOut(true);
+    if (s.underlineKind != 0)
+        f.setProperty(UnderlineKindProperty, int(s.underlineKind));
+    if (s.caps != QFont::MixedCase)
+        f.setFontCapitalization(s.caps);
     if (s.vertical != QTextCharFormat::AlignNormal)
         f.setVerticalAlignment(s.vertical);
     if (s.baselineShift != 0) {

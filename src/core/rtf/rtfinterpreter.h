@@ -50,7 +50,7 @@ private:
     bool tableWord(RtfKey key, int value);
     bool listWord(RtfKey key, int value);
     bool objectWord(RtfKey key, int value);
-    void unknownDestination();
+    void unknownDestination(QByteArrayView word);
     void unicodeChar(int code);
     void endSurrogate(); // a high surrogate waiting for its low half gets none
     void destination(const RtfKeyword &k, const RtfToken &t);
@@ -79,6 +79,12 @@ private:
     void insertPicture(const QImage &image, const RtfPicture &picture, QByteArrayView group,
         QByteArrayView objectGroup = {});
     void finishObject(const RtfGroupState &closed, qsizetype end);
+    // Groups the page holds but does not show: kept whole, as a marker where they stand.
+    void keepGroup(QByteArrayView word);
+    void keptToken(const RtfToken &t);
+    void finishKeptGroup(const RtfGroupState &closed, qsizetype end);
+    void insertMarker(const QImage &image, QSizeF size, const QTextCharFormat &properties);
+    void insertHiddenText(const QString &text, const QTextCharFormat &format);
     QTextCharFormat charFormat(const RtfCharState &s);
     QTextBlockFormat blockFormat(const RtfParaState &p) const;
 
@@ -133,6 +139,15 @@ private:
     // so that a page of picture bombs cannot take all memory.
     qint64 m_pixelBudget = 64LL * 1024 * 1024;
     bool m_hasEmptyFrame = false; // the shared image of undecodable pictures is added
+    // The kept group being stepped over: its first word, the text it would show (a text
+    // box's), and the skip depth of a group within it whose text is not shown (-1 none).
+    QByteArray m_keptWord;
+    QString m_keptText;
+    QByteArray m_keptBytes;
+    int m_keptCodePage = 1252;
+    int m_keptQuietDepth = -1;
+    int m_keptUnicodeSkip = 0;
+    bool m_keptGroupOpened = false;
     int m_openObjects = 0; // \object groups being read
     int m_objectImagePosition = -1; // picture shown for the \object being read
     int m_objectWidth = 0, m_objectHeight = 0;
