@@ -31,6 +31,7 @@ public:
     bool restoreTree() override;
     bool askReadAsText(const QString &path, const QString &reason) override;
     void warnFileNotFound(const QString &path) override;
+    void noteCaptionsReplaced() override;
 
     static QString saveQuestion();
     static QString missingDocumentWarning();

@@ -19,6 +19,9 @@ public:
     virtual bool askReadAsText(const QString &path, const QString &reason) = 0;
     // The file to open does not exist; the text to show is messages::fileNotFound().
     virtual void warnFileNotFound(const QString &path) = 0;
+    // An imported file had headings with characters Shift-JIS cannot hold, now "?"; the
+    // text to show is messages::captionsReplaced().
+    virtual void noteCaptionsReplaced() { }
 };
 
 } // namespace kelp

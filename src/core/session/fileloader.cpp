@@ -34,8 +34,14 @@ LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode 
         result.outcome = LoadOutcome::NotFound;
         return result;
     }
-    if (!isDocumentPath(path))
-        return fromImport(importText(model, path, anchor, mode), 0);
+    if (!isDocumentPath(path)) {
+        bool replaced = false;
+        const ReadResult read
+            = importText(model, path, anchor, mode, TextImportEncoding::Detect, &replaced);
+        if (replaced)
+            prompts.noteCaptionsReplaced();
+        return fromImport(read, 0);
+    }
 
     const ReadResult read = readDocument(model, path, anchor, mode, prompts.restoreTree());
     if (read.ok) {
@@ -50,7 +56,9 @@ LoadResult loadFileIntoTree(DocumentModel &model, const QString &path, TreeNode 
         result.nodesAdded = read.nodesAdded;
         return result;
     }
-    return fromImport(importText(model, path, anchor, mode), read.nodesAdded);
+    // A damaged document is the program's own Shift-JIS text, whatever it looks like.
+    return fromImport(
+        importText(model, path, anchor, mode, TextImportEncoding::ShiftJis), read.nodesAdded);
 }
 
 } // namespace kelp
