@@ -360,6 +360,9 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
                 .append(row)
                 .append("\\nestrow}{\\nonesttables\\par}");
             m_needDelimiter = false;
+            // Readers take the nested row's end as the end of its paragraph properties
+            // (LibreOffice refuses a page whose next nested row lacks \pard\intbl\itapN).
+            m_paraValid = false;
         }
         endLine();
     }
