@@ -525,6 +525,33 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
         EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
     }
 
+    // Rows wider than a table's columns go on in the next table rows: every cell is kept,
+    // in order, each a cell of its own, and a row of 100,000 cells reads in linear time.
+    for (const int cells : {150, 100000}) {
+        QByteArray row = "{\\rtf1\\trowd";
+        for (int i = 0; i < cells; ++i)
+            row += "\\cellx" + QByteArray::number((i + 1) * 10);
+        for (int i = 0; i < cells; ++i)
+            row += "\\intbl c" + QByteArray::number(i) + "\\cell ";
+        row += "\\row\\pard after}";
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        richtext::readRtf(doc, row);
+        std::printf("[ TIMING   ] a row of %d cells read in %lld ms\n", cells, timer.elapsed());
+        QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(qint64(t->rows()) * t->columns(), ((cells + 63) / 64) * 64);
+        for (const int i : {0, 63, 64, 149, cells - 1}) {
+            const QTextTableCell cell = t->cellAt(i / t->columns(), i % t->columns());
+            QTextCursor c(&doc);
+            c.setPosition(cell.firstPosition());
+            c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+            EXPECT_EQ(c.selectedText(), QStringLiteral("c%1").arg(i)) << cells;
+        }
+        EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+    }
+
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
     QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";
     for (int i = 0; i < 100000; ++i)

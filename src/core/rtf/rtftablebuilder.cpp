@@ -11,7 +11,9 @@ namespace {
 
 // Nested tables could otherwise make the document as deep as the input.
 constexpr int kMaxDepth = 16;
-// Columns and rows come from the input; beyond these more cells add nothing.
+// Columns come from the input. Qt lays out a table's whole grid again for every column
+// added, so a row of more cells goes on in the next table row: every cell is kept, and a
+// row of n cells costs n, not n squared.
 constexpr int kMaxColumns = 64;
 // Qt lays out a table's whole grid again after every change to its rows, and removing a
 // row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
@@ -73,6 +75,7 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         l.rowEnded = false;
         l.cellEnded = false;
         ++l.row;
+        l.firstRow = l.row;
         l.column = 0;
         if (m_levels.size() == 1)
             l.cells = m_cells;
@@ -87,9 +90,15 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
             ++l.column;
             if (l.column >= l.table->columns())
                 l.table->appendColumns(1);
-            cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
-            moved = true;
+        } else {
+            ++l.row;
+            l.column = 0;
+            const int rows = l.table->rows();
+            if (l.row >= rows)
+                l.table->appendRows(rowBatch(rows));
         }
+        cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
+        moved = true;
     }
     return moved;
 }
@@ -138,7 +147,7 @@ void RtfTableBuilder::mergeRow(Level &l, const QList<Cell> &cells)
     // merged when their row (or, down, the last row of the merge) has ended, so that what
     // they hold is kept.
     QTextTable *table = l.table;
-    const int row = l.row;
+    const int row = l.firstRow;
     if (row >= table->rows())
         return;
     const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));

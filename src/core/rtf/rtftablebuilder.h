@@ -67,6 +67,7 @@ private:
     {
         QTextTable *table = nullptr;
         int row = 0;
+        int firstRow = 0; // of the RTF row: a row of more cells than columns takes more
         int column = 0;
         bool cellEnded = false;
         bool rowEnded = false;
