@@ -248,7 +248,27 @@ TEST(RtfReader, Lists)
             "\\listid9}}"
             "{\\listoverridetable{\\listoverride\\listid9\\ls0}}\\pard\\ls0 a\\par}",
             "{list=alpha:1:(()()@1}«a»"},
+        {"a bullet \\pn stays a bullet beside a \\ls the page has no table for",
+            "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}\\pard\\ls1"
+            "{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}a\\par b\\par}",
+            "{list=disc@1}«a»f=A / {list=disc@1}«b»f=A"},
+        {"a \\ls without a table and without \\pn still numbers", "{\\rtf1\\pard\\ls3 a\\par}",
+            "{list=decimal:1:()(.)@1}«a»"},
     });
+}
+
+// A list label is drawn in its block's character format: it has the colour of the
+// paragraph's first character.
+TEST(RtfReader, ListLabelTakesTheColourOfTheFirstCharacter)
+{
+    QTextDocument doc;
+    richtext::readRtf(doc,
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "\\pard{\\*\\pn\\pnlvlbody\\pndec}\\cf1 red\\cf2 blue\\par"
+        "{\\*\\pn\\pnlvlbody\\pndec}\\cf0 plain\\par}");
+    ASSERT_TRUE(doc.firstBlock().textList());
+    EXPECT_EQ(doc.firstBlock().charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(doc.firstBlock().next().charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 TEST(RtfReader, ListMembership)

@@ -409,6 +409,21 @@ void RtfInterpreter::applyBlockFormat()
     m_blockFormatKnown = true;
     m_blockPageBreak = false;
     m_lists.apply(m_cursor, m_state.para);
+    // A list label is drawn in the block's character format; it takes the colour of the
+    // paragraph's first character, as word processors draw it.
+    const QTextBlock block = m_cursor.block();
+    if (block.textList() && block.begin() != block.end()) {
+        const QTextCharFormat first = block.begin().fragment().charFormat();
+        if (first.foreground() != cf.foreground()) {
+            QTextCharFormat label = cf;
+            if (first.hasProperty(QTextFormat::ForegroundBrush))
+                label.setForeground(first.foreground());
+            else
+                label.clearForeground();
+            m_cursor.setBlockCharFormat(label);
+            m_appliedBlockCharFormat = label;
+        }
+    }
 }
 
 void RtfInterpreter::endParagraph()
