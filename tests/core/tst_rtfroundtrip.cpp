@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QTextTableCellFormat>
 #include <QUrl>
 
 #include <functional>
@@ -685,4 +686,56 @@ TEST(RtfRoundTrip, PictureInsideAShapeIsShown)
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_TRUE(writeRtf(doc).contains(shape));
+}
+
+// Cell borders and shading as the row definition gives them: a side without a border
+// word, or with \brdrnone or \brdrtbl, has no line; written back as read.
+TEST(RtfRoundTrip, TableBordersAndShadingAsWritten)
+{
+    const QByteArray page
+        = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+          "\\trowd\\trgaph108"
+          "\\clbrdrb\\brdrw30\\brdrs\\brdrcf1\\clcbpat2\\cellx1000"
+          "\\clbrdrt\\brdrnone\\clbrdrl\\brdrtbl\\cellx2000"
+          "\\clshdng2500\\cellx3000"
+          "\\intbl a\\cell b\\cell c\\cell\\row\\pard after\\par}";
+    QTextDocument doc;
+    readRtf(doc, page);
+    QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->format().border(), 0);
+    const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(a.bottomBorder(), 2);
+    EXPECT_EQ(a.bottomBorderBrush().color(), QColor(255, 0, 0));
+    EXPECT_EQ(a.topBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    EXPECT_EQ(a.background().color(), QColor(0, 128, 0));
+    for (const int column : {1, 2}) {
+        const QTextTableCellFormat f = table->cellAt(0, column).format().toTableCellFormat();
+        for (const auto style :
+            {f.topBorderStyle(), f.leftBorderStyle(), f.bottomBorderStyle(), f.rightBorderStyle()})
+            EXPECT_EQ(style, QTextFrameFormat::BorderStyle_None) << column;
+    }
+    // 25 % black over white.
+    EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(191, 191, 191));
+
+    const QByteArray written = writeRtf(doc);
+    EXPECT_TRUE(written.contains("\\clbrdrb\\brdrw30\\brdrs\\brdrcf")) << written.constData();
+    EXPECT_TRUE(written.contains("\\cellx1000\\cellx2000")) << written.constData();
+    QTextDocument back;
+    readRtf(back, written);
+    QTextTable *backTable = QTextCursor(back.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(backTable);
+    const auto look = [](const QTextTableCell &cell) {
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        return QStringList {QString::number(f.topBorder()), QString::number(f.leftBorder()),
+            QString::number(f.bottomBorder()), QString::number(f.rightBorder()),
+            QString::number(int(f.topBorderStyle())), QString::number(int(f.bottomBorderStyle())),
+            f.bottomBorderBrush().color().name(),
+            colourOf(f.background(), f.hasProperty(QTextFormat::BackgroundBrush))}
+            .join(QLatin1Char(' '));
+    };
+    for (const int column : {0, 1, 2})
+        EXPECT_EQ(look(backTable->cellAt(0, column)), look(table->cellAt(0, column))) << column;
+    EXPECT_EQ(dump(back), dump(doc));
+    EXPECT_EQ(writeRtf(back), written);
 }

@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableCellFormat>
 #include <QUrl>
 #include <cstring>
 
@@ -158,6 +159,19 @@ QByteArray RtfDocumentWriter::write(const QTextBlock &skippedBlock)
 void RtfDocumentWriter::collect()
 {
     m_formats = m_doc.allFormats();
+    // Colours of cell borders and shading go into the colour table with the text's.
+    for (const QTextFormat &f : std::as_const(m_formats)) {
+        if (!f.isTableCellFormat())
+            continue;
+        const QTextTableCellFormat cell = f.toTableCellFormat();
+        if (cell.hasProperty(QTextFormat::BackgroundBrush))
+            colorIndex(cell.background().color());
+        for (const int p :
+            {QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+                QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush})
+            if (cell.hasProperty(p) && cell.brushProperty(p).color() != QColor(Qt::black))
+                colorIndex(cell.brushProperty(p).color()); // black lines name no colour
+    }
     m_charStates.resize(m_formats.size());
     m_charStateKnown.fill(false, m_formats.size());
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
@@ -327,10 +341,46 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
                 row += "\\clmrg";
             else if (cell.columnSpan() > 1)
                 row += "\\clmgf";
-            if (border > 0) {
+            const QTextTableCellFormat look = cell.format().toTableCellFormat();
+            if (look.hasProperty(QTextFormat::TableCellTopBorder)) {
+                // The cell's own lines, as they were read.
+                const struct
+                {
+                    const char *word;
+                    int width, style, brush;
+                } sides[] = {
+                    {"\\clbrdrt", QTextFormat::TableCellTopBorder,
+                        QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+                    {"\\clbrdrl", QTextFormat::TableCellLeftBorder,
+                        QTextFormat::TableCellLeftBorderStyle,
+                        QTextFormat::TableCellLeftBorderBrush},
+                    {"\\clbrdrb", QTextFormat::TableCellBottomBorder,
+                        QTextFormat::TableCellBottomBorderStyle,
+                        QTextFormat::TableCellBottomBorderBrush},
+                    {"\\clbrdrr", QTextFormat::TableCellRightBorder,
+                        QTextFormat::TableCellRightBorderStyle,
+                        QTextFormat::TableCellRightBorderBrush},
+                };
+                for (const auto &s : sides) {
+                    const qreal width = look.doubleProperty(s.width);
+                    if (width <= 0
+                        || look.intProperty(s.style) == QTextFrameFormat::BorderStyle_None)
+                        continue;
+                    row.append(s.word)
+                        .append("\\brdrw")
+                        .append(QByteArray::number(qMax(1, twips(width))))
+                        .append("\\brdrs");
+                    const QColor color = look.brushProperty(s.brush).color();
+                    if (look.hasProperty(s.brush) && color != QColor(Qt::black))
+                        row.append("\\brdrcf").append(QByteArray::number(colorIndex(color)));
+                }
+            } else if (border > 0) {
                 for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
                     row.append(side).append(borderWords);
             }
+            if (look.hasProperty(QTextFormat::BackgroundBrush)
+                && look.background().style() != Qt::NoBrush)
+                row += "\\clcbpat" + QByteArray::number(colorIndex(look.background().color()));
             row += "\\cellx" + QByteArray::number(edges[c]);
         }
         // A nested row is defined after its cells, as RTF 1.8 has it.

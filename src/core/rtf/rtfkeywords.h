@@ -126,6 +126,15 @@ enum class RtfKey : unsigned short {
     CellMerged,
     CellVMergeFirst,
     CellVMerged,
+    BorderSide, // \clbrdrt... \trbrdrt...: the border words after it describe that side
+    ParagraphBorder, // \brdrt... \box: a paragraph's border, not shown
+    BorderStyle, // \brdrs, \brdrth, \brdrdb...: a line
+    BorderNone, // \brdrnone, \brdrtbl: no line
+    BorderWidth,
+    BorderColor,
+    CellShadingColor, // \clcbpat
+    CellShading, // \clshdng, in hundredths of a percent
+    CellPatternColor, // \clcfpat
     // Pictures
     PngBlip,
     JpegBlip,

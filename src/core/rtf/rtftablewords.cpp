@@ -43,6 +43,33 @@ bool RtfInterpreter::tableWord(RtfKey key, int value)
     case RtfKey::CellVMerged:
         m_tables.setCellMerge(RtfTableBuilder::VMerged);
         break;
+    case RtfKey::BorderSide:
+        m_tables.setBorderSide(value);
+        break;
+    case RtfKey::ParagraphBorder:
+        m_tables.endBorderSide();
+        break;
+    case RtfKey::BorderStyle:
+        m_tables.setBorderLine(true);
+        break;
+    case RtfKey::BorderNone:
+        m_tables.setBorderLine(false);
+        break;
+    case RtfKey::BorderWidth:
+        m_tables.setBorderWidth(value);
+        break;
+    case RtfKey::BorderColor:
+        m_tables.setBorderColor(m_fontsColors.color(value));
+        break;
+    case RtfKey::CellShadingColor:
+        m_tables.setCellShadingColor(m_fontsColors.color(value));
+        break;
+    case RtfKey::CellShading:
+        m_tables.setCellShading(value);
+        break;
+    case RtfKey::CellPatternColor:
+        m_tables.setCellPatternColor(m_fontsColors.color(value));
+        break;
     default:
         return false;
     }
