@@ -572,6 +572,13 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
         EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
     }
 
+    // A kept group whose bytes name a picture without being one is not read again as a
+    // page (it would keep itself again, without end); one that holds a picture shows it.
+    EXPECT_EQ(
+        read("{\\rtf1 a{\\*\\nestx\\pictprops\\trowd}b}"), QStringLiteral("«a»<kept nestx>«b»"));
+    EXPECT_EQ(
+        read("{\\rtf1 a{\\shp\\pict{\\shp{\\pict 00}}}b}"), QStringLiteral("«a»<kept shp>«b»"));
+
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
     QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";
     for (int i = 0; i < 100000; ++i)

@@ -360,16 +360,21 @@ void RtfInterpreter::finishKeptGroup(const RtfGroupState &closed, qsizetype end)
     // A shape that holds a picture shows the picture, read by an interpreter of its own.
     QImage image;
     QSizeF size;
-    const qsizetype pict = group.indexOf("\\pict");
-    if (pict > 0 && m_keptWord != "footnote" && m_keptWord != "annotation") {
-        const qsizetype open = group.lastIndexOf('{', pict);
-        if (open >= 0) {
+    // Only a group that is a picture itself is read, never one that holds the shape again:
+    // what the scratch interpreter reads can then hold no kept group to read in turn.
+    const qsizetype pict = group.indexOf("{\\pict");
+    static thread_local int scratchDepth = 0; // and, whatever the bytes, never deeper
+    if (pict > 0 && scratchDepth == 0 && m_keptWord != "footnote" && m_keptWord != "annotation") {
+        ++scratchDepth;
+        const qsizetype open = pict;
+        {
             const qsizetype close = rtfGroupEnd(group, open);
             QTextDocument scratch;
             QTextCursor cursor(&scratch);
             const QByteArray page
                 = "{\\rtf1 " + group.sliced(open, close - open).toByteArray() + '}';
             RtfInterpreter(cursor, page).run();
+            --scratchDepth;
             for (QTextBlock b = scratch.begin(); b.isValid() && image.isNull(); b = b.next())
                 for (auto it = b.begin(); !it.atEnd(); ++it) {
                     const QTextCharFormat f = it.fragment().charFormat();
