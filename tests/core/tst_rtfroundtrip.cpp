@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,6 +20,7 @@
 #include <QTextTableCellFormat>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
 
 using namespace kelp::richtext;
@@ -738,4 +740,43 @@ TEST(RtfRoundTrip, TableBordersAndShadingAsWritten)
         EXPECT_EQ(look(backTable->cellAt(0, column)), look(table->cellAt(0, column))) << column;
     EXPECT_EQ(dump(back), dump(doc));
     EXPECT_EQ(writeRtf(back), written);
+}
+
+// What the corpus files hold but a page does not show (footnotes, bookmarks, shapes, hidden
+// text) is written back: every kept group as it was, every hidden run as hidden text.
+TEST(RtfRoundTrip, CorpusFilesKeepWhatIsNotShown)
+{
+    KELP_REQUIRE_CORPUS();
+    const QDir dir(kelptest::corpusPath(QStringLiteral("rtf")));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    int kept = 0;
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        readRtf(doc, file.readAll());
+        const QByteArray written = writeRtf(doc);
+        QTextDocument back;
+        readRtf(back, written);
+        QStringList before, after;
+        for (QTextDocument *d : {&doc, &back}) {
+            QStringList &list = d == &doc ? before : after;
+            for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    // Line ends are nothing to RTF; the writer makes them CR LF for page lines.
+                    if (f.hasProperty(KeptGroup))
+                        list << QString::fromLatin1(f.property(KeptGroup).toByteArray())
+                                    .remove(QLatin1Char('\r'))
+                                    .remove(QLatin1Char('\n'));
+                    if (f.hasProperty(HiddenText))
+                        list << QStringLiteral("hidden:") + f.stringProperty(HiddenText);
+                }
+        }
+        EXPECT_EQ(after, before);
+        kept += int(before.size());
+    }
+    std::printf("[ KEPT     ] %d kept groups and hidden runs in %lld corpus files\n", kept,
+        qint64(files.size()));
 }
