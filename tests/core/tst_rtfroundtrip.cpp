@@ -717,6 +717,22 @@ TEST(RtfRoundTrip, TableBordersAndShadingAsWritten)
             {f.topBorderStyle(), f.leftBorderStyle(), f.bottomBorderStyle(), f.rightBorderStyle()})
             EXPECT_EQ(style, QTextFrameFormat::BorderStyle_None) << column;
     }
+    // \trgaph is padding left and right only; a row without border words too.
+    for (const QByteArray &rows : {page,
+             QByteArray("{\\rtf1\\trowd\\trgaph108\\cellx1000\\intbl "
+                        "x\\cell\\row}")}) {
+        QTextDocument d;
+        readRtf(d, rows);
+        QTextTable *t = QTextCursor(d.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(t);
+        const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        // A cell without its own padding would take the table's on all four sides.
+        ASSERT_TRUE(f.hasProperty(QTextFormat::TableCellTopPadding));
+        ASSERT_TRUE(f.hasProperty(QTextFormat::TableCellBottomPadding));
+        EXPECT_EQ(f.topPadding(), 0);
+        EXPECT_EQ(f.bottomPadding(), 0);
+        EXPECT_EQ(qRound(t->format().cellPadding() * 15), 108);
+    }
     // 25 % black over white.
     EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(191, 191, 191));
 

@@ -184,14 +184,26 @@ void RtfTableBuilder::setBorderColor(const QColor &color)
 
 void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells)
 {
+    QTextTable *table = l.table;
     if (!m_rowHasLook) {
         bool any = false;
         for (const Cell &c : cells)
             any = any || c.hasLook;
-        if (!any)
+        if (!any) {
+            // \trgaph is the space left and right of a cell's text; above and below it
+            // there is none (Qt's table padding would add it on all four sides).
+            const int row = l.firstRow;
+            const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
+            for (int c = 0; c < columns && row < table->rows(); ++c) {
+                QTextTableCell cell = table->cellAt(row, c);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setTopPadding(0);
+                f.setBottomPadding(0);
+                cell.setFormat(f);
+            }
             return;
+        }
     }
-    QTextTable *table = l.table;
     const int row = l.firstRow;
     const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
     if (row >= table->rows())
@@ -207,6 +219,8 @@ void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells)
             cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
         };
         QTextTableCellFormat f = table->cellAt(row, c).format().toTableCellFormat();
+        f.setTopPadding(0);
+        f.setBottomPadding(0);
         const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
         const auto style = [](const Side &s) {
             return s.line ? QTextFrameFormat::BorderStyle_Solid
