@@ -642,6 +642,8 @@ TEST(RtfRoundTrip, WhatIsNotShownIsWrittenBack)
         {"word underline after plain text", "x{\\uldb d}", "\\uldb d"},
         {"capitals and small capitals", "{\\caps c}{\\scaps s}", "\\caps0\\scaps s"},
         {"small capitals after plain text", "x{\\scaps s}", "\\scaps s"},
+        {"tab leaders", "\\tldot\\tx2000\\tx3000\\tlhyph\\tqr\\tx4000 a\\tab b",
+            "\\tldot\\tx2000\\tx3000\\tlhyph\\tqr\\tx4000"},
     };
     for (const Case &c : cases) {
         const QByteArray page

@@ -44,6 +44,10 @@ enum Property {
     // QTextImageFormat of a marker for hidden text (\v), which the page does not show: the
     // text (QString), written back as hidden text in the marker's character format.
     HiddenText,
+    // QTextBlockFormat: the leader of each tab stop, one digit per stop in the order of
+    // tabPositions() (QString): 0 none, 1 \tldot, 2 \tlhyph, 3 \tlul, 4 \tlth, 5 \tleq,
+    // 6 \tlmdot. Qt draws no leaders; they are kept for the writer.
+    TabLeaders,
 };
 
 enum UnderlineKind : unsigned char {

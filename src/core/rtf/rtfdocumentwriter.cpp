@@ -476,8 +476,12 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
     // Kept as a paragraph property so that the paragraph before keeps its closing \par.
     p.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     const QList<QTextOption::Tab> tabs = f.tabPositions();
-    for (const QTextOption::Tab &t : tabs)
-        p.tabs.append({twips(t.position), int(t.type)});
+    const QString leaders = f.stringProperty(TabLeaders);
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const QTextOption::Tab &t = tabs.at(i);
+        const int leader = i < leaders.size() ? qBound(0, leaders.at(i).unicode() - '0', 6) : 0;
+        p.tabs.append({twips(t.position), int(t.type), leader});
+    }
     p.list = block.textList();
     return p;
 }
@@ -594,6 +598,10 @@ void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, int tableDe
         word("\\slmult", p.lineMultiple ? 1 : 0);
     }
     for (const TabStop &t : p.tabs) {
+        static const char *const Leaders[]
+            = {nullptr, "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq", "\\tlmdot"};
+        if (t.leader > 0)
+            word(Leaders[t.leader]);
         switch (t.type) {
         case QTextOption::RightTab:
             word("\\tqr");

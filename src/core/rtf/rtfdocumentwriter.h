@@ -59,7 +59,11 @@ private:
     {
         int position;
         int type;
-        bool operator==(const TabStop &o) const { return position == o.position && type == o.type; }
+        int leader = 0; // as the TabLeaders property gives it
+        bool operator==(const TabStop &o) const
+        {
+            return position == o.position && type == o.type && leader == o.leader;
+        }
     };
     struct ParaState
     {

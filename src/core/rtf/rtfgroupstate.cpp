@@ -118,9 +118,18 @@ bool RtfParaState::apply(RtfKey key, int value, bool on)
         return true;
     case RtfKey::TabStop:
     case RtfKey::TabBar:
-        if (tabs.size() < 64)
+        if (tabs.size() < 64) {
             tabs.append(QTextOption::Tab(value, nextTabType));
+            if (nextTabLeader != 0 || !tabLeaders.isEmpty()) {
+                tabLeaders.resize(tabs.size() - 1, QLatin1Char('0'));
+                tabLeaders.append(QLatin1Char(char('0' + nextTabLeader)));
+            }
+        }
         nextTabType = QTextOption::LeftTab;
+        nextTabLeader = 0;
+        return true;
+    case RtfKey::TabLeader:
+        nextTabLeader = qBound(0, value, 6);
         return true;
     case RtfKey::TabRight:
         nextTabType = QTextOption::RightTab;

@@ -75,6 +75,10 @@ struct RtfParaState
     bool lineMultiple = false;
     QList<QTextOption::Tab> tabs; // positions in twips until the block format is built
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    // The leader of each tab stop (a TabLeader of richtextformat.h, 0 none), shown as
+    // nothing but kept; empty while no stop has one.
+    QString tabLeaders;
+    int nextTabLeader = 0;
     bool pageBreakBefore = false;
     bool inTable = false;
     int tableDepth = 0; // \itap; \intbl alone means 1

@@ -467,6 +467,8 @@ QTextBlockFormat RtfInterpreter::blockFormat(const RtfParaState &p) const
         for (const QTextOption::Tab &t : p.tabs)
             tabs.append(QTextOption::Tab(px(int(t.position)), t.type, t.delimiter));
         f.setTabPositions(tabs);
+        if (!p.tabLeaders.isEmpty())
+            f.setProperty(TabLeaders, p.tabLeaders);
     }
     if (m_blockPageBreak || p.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);

@@ -188,6 +188,12 @@ constexpr RtfKeyword kKeywords[] = {
     {"nestrow", K::Flag, R::NestRow, 0},
     {"trowd", K::Flag, R::Trowd, 0},
     {"cellx", K::Value, R::Cellx, 0},
+    {"tldot", K::Value, R::TabLeader, 1},
+    {"tlhyph", K::Value, R::TabLeader, 2},
+    {"tlul", K::Value, R::TabLeader, 3},
+    {"tlth", K::Value, R::TabLeader, 4},
+    {"tleq", K::Value, R::TabLeader, 5},
+    {"tlmdot", K::Value, R::TabLeader, 6},
     // Border sides: the parameter-less words carry the side in their default.
     {"clbrdrt", K::Value, R::BorderSide, 0},
     {"clbrdrl", K::Value, R::BorderSide, 1},

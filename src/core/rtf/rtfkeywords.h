@@ -126,6 +126,7 @@ enum class RtfKey : unsigned short {
     CellMerged,
     CellVMergeFirst,
     CellVMerged,
+    TabLeader, // \tldot, \tlhyph...: the kind in the default
     BorderSide, // \clbrdrt... \trbrdrt...: the border words after it describe that side
     ParagraphBorder, // \brdrt... \box: a paragraph's border, not shown
     BorderStyle, // \brdrs, \brdrth, \brdrdb...: a line
