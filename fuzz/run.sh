@@ -15,6 +15,7 @@ else
   target=${2:-}
 fi
 status=0
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for exe in "$bin"/fuzz_*; do
   [[ -x "$exe" ]] || continue
   name=$(basename "$exe")

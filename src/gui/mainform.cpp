@@ -319,7 +319,11 @@ void TMainForm::showNodeState(TreeNode *node)
     // node may stay in view, and there is no caption to type into.
     m_titlePanel->editTitle()->setEnabled(node != nullptr);
     button->setEnabled(node != nullptr);
+    // Nor a page: text typed there would have no node to go into and be lost.
+    m_editorForm->editor()->setReadOnly(node == nullptr);
     if (!node) {
+        m_statusBar->setPanelText(
+            0, QStringLiteral("ノードがありません。ノードを追加してください。"));
         m_titlePanel->showCaption(QString());
         button->setDefaultAction(nullptr);
         button->setIcon(QIcon());

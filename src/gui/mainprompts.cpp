@@ -138,6 +138,13 @@ void MainPrompts::warnFileNotFound(const QString &)
         Prompter::Icon::Warning, m_title);
 }
 
+void MainPrompts::noteCaptionsReplaced()
+{
+    const PointerWhileAsking pointer;
+    Prompter::instance().message(m_window, messages::captionsReplaced(), Prompter::Buttons::Ok,
+        Prompter::Icon::Information, m_title);
+}
+
 } // namespace kelp::gui
 
 namespace kelp::gui {

@@ -38,6 +38,7 @@ public:
     bool askReadAsText(const QString &path, const QString &reason) override;
     void warnFileNotFound(const QString &path) override;
     void warnIncompleteFile(const QString &path) override;
+    void noteCaptionsReplaced() override;
 
     static QString saveQuestion();
     static QString missingDocumentWarning();

@@ -9,7 +9,8 @@
 //   sl=300 at least;
 //   character runs are «text» followed by their non-default attributes: b i u/ud/uw s sup sub
 //   up=N f=Family cs=N fs=N (points, omitted at 12) fg=rrggbb bg=rrggbb fld=instruction;
-//   pictures are <img WxH> (pixels); tables are [r1c1 | r1c2 // r2c1 | r2c2], each cell
+//   pictures are <img WxH> (pixels); a kept group's marker <kept WORD>, hidden text
+//   <hidden «text»>; tables are [r1c1 | r1c2 // r2c1 | r2c2], each cell
 //   described like a frame, a cell covered by the one on its left as <, by the one above as
 //   ^; a cell padding other than 4 pixels comes first: [pad=108: ...] (twips).
 
@@ -50,6 +51,12 @@ inline QString describeCharFormat(const QTextCharFormat &f)
     }
     if (f.fontStrikeOut())
         a << QStringLiteral("s");
+    if (f.hasProperty(UnderlineKindProperty))
+        a << QStringLiteral("ukind=%1").arg(f.intProperty(UnderlineKindProperty));
+    if (f.fontCapitalization() == QFont::AllUppercase)
+        a << QStringLiteral("caps");
+    if (f.fontCapitalization() == QFont::SmallCaps)
+        a << QStringLiteral("scaps");
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         a << QStringLiteral("sup");
     if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
@@ -140,6 +147,16 @@ inline QString describeBlock(const QTextBlock &block)
         const QTextCharFormat f = frag.charFormat();
         if (f.isImageFormat()) {
             const QTextImageFormat img = f.toImageFormat();
+            if (img.hasProperty(kelp::richtext::HiddenText)) {
+                out += QStringLiteral("<hidden «%1»>")
+                           .arg(img.stringProperty(kelp::richtext::HiddenText));
+                continue;
+            }
+            if (img.hasProperty(kelp::richtext::KeptGroup)) {
+                out += QStringLiteral("<kept %1>")
+                           .arg(img.stringProperty(kelp::richtext::KeptGroupWord));
+                continue;
+            }
             for (int i = 0; i < frag.length(); ++i)
                 out += QStringLiteral("<img %1x%2>")
                            .arg(qRound(img.width()))

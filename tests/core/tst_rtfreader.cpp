@@ -120,7 +120,18 @@ TEST(RtfReader, CharacterFormats)
         {"toggles and groups restoring them",
             "{\\rtf1 a{\\b b\\b0 c}{\\i i}{\\ul u\\ulnone n}{\\strike s}d}",
             "«a»«b»b«c»«i»i«u»u«n»«s»s«d»"},
-        {"underline kinds", "{\\rtf1{\\uld d}{\\ulwave w}{\\uldb x}}", "«d»ud«w»uw«x»u"},
+        {"underline kinds; double and word underlines show single and are kept",
+            "{\\rtf1{\\uld d}{\\ulwave w}{\\uldb x}{\\ulw y}{\\uldb\\ul z}{\\uldb\\ulnone n}}",
+            "«d»ud«w»uw«x»u ukind=1«y»u ukind=2«z»u«n»"},
+        {"capitals and small capitals, ended by 0 and by \\plain",
+            "{\\rtf1\\caps a\\caps0 b\\scaps c\\plain d{\\caps\\scaps e}}",
+            "«a»caps«b»«c»scaps«d»«e»scaps"},
+        {"hidden text is not shown but held where it stands, in its format",
+            "{\\rtf1 a{\\v\\b note}b\\v c\\par d\\v0 e}",
+            "«a»<hidden «note»>«b»<hidden «c»> / <hidden «d»>«e»"},
+        {"\\u halves: a pair is one character, a lone half U+FFFD",
+            "{\\rtf1 \\u-10179?\\u-8704?|\\u-10179?x|\\u-8704?|\\u-10179?\\par y}",
+            "«\U0001F600|\uFFFDx|\uFFFD|\uFFFD» / «y»"},
         {"super, sub, nosupersub, up and dn",
             "{\\rtf1 x{\\super 2}{\\sub 3}\\super a\\nosupersub b\\up6 c\\dn4 d}",
             "«x»«2»sup«3»sub«a»sup«b»«c»up=6«d»up=-4"},
@@ -172,15 +183,21 @@ TEST(RtfReader, Paragraphs)
 TEST(RtfReader, SkippedAndUnknownGroups)
 {
     runCases({
-        {"\\* with an unknown word skips the group, nested groups too",
-            "{\\rtf1 a{\\*\\unknown x{y}z}b}", "«ab»"},
-        {"known skipped destinations",
+        {"\\* with an unknown word in the text is kept whole as a marker, nested groups too",
+            "{\\rtf1 a{\\*\\unknown x{y}z}b}", "«a»<kept unknown>«b»"},
+        {"document settings are skipped, what the text holds is kept",
             "{\\rtf1{\\info{\\title T}}{\\stylesheet{\\s1 H;}}{\\*\\generator G;}"
-            "{\\header h}{\\footnote f}{\\pntext\\'b7\\tab}t}",
-            "«t»"},
+            "{\\*\\defchp\\fs20}{\\header h}{\\footnote f}{\\pntext\\'b7\\tab}t}",
+            "<kept header><kept footnote>«t»"},
+        {"shapes and text boxes are kept, their text not put into the page",
+            "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 255}}{\\shptxt box}}"
+            "{\\shprslt box}}b}",
+            "«a»<kept shp>«b»"},
+        {"unknown groups in a table of fonts or in a picture are not page text",
+            "{\\rtf1{\\fonttbl{\\f0{\\*\\panose 0}Arial;}}x}", "«x»f=Arial"},
         {"unknown word without \\* keeps its text", "{\\rtf1 a{\\foo b}c}", "«abc»"},
         {"\\bin data is stepped over, also in a skipped group",
-            "{\\rtf1 a{\\*\\x\\bin3 }{}}b\\bin2 {}c}", "«abc»"},
+            "{\\rtf1 a{\\*\\x\\bin3 }{}}b\\bin2 {}c}", "«a»<kept x>«bc»"},
         {"text after the document's group is not read", "{\\rtf1 a}b", "«a»"},
         {"fields keep their result and the instruction",
             "{\\rtf1 x{\\field{\\*\\fldinst{ HYPERLINK \"http://e.org/\" }}{\\fldrslt{\\ul "
@@ -231,7 +248,27 @@ TEST(RtfReader, Lists)
             "\\listid9}}"
             "{\\listoverridetable{\\listoverride\\listid9\\ls0}}\\pard\\ls0 a\\par}",
             "{list=alpha:1:(()()@1}«a»"},
+        {"a bullet \\pn stays a bullet beside a \\ls the page has no table for",
+            "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset2 Symbol;}}\\pard\\ls1"
+            "{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}a\\par b\\par}",
+            "{list=disc@1}«a»f=A / {list=disc@1}«b»f=A"},
+        {"a \\ls without a table and without \\pn still numbers", "{\\rtf1\\pard\\ls3 a\\par}",
+            "{list=decimal:1:()(.)@1}«a»"},
     });
+}
+
+// A list label is drawn in its block's character format: it has the colour of the
+// paragraph's first character.
+TEST(RtfReader, ListLabelTakesTheColourOfTheFirstCharacter)
+{
+    QTextDocument doc;
+    richtext::readRtf(doc,
+        "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "\\pard{\\*\\pn\\pnlvlbody\\pndec}\\cf1 red\\cf2 blue\\par"
+        "{\\*\\pn\\pnlvlbody\\pndec}\\cf0 plain\\par}");
+    ASSERT_TRUE(doc.firstBlock().textList());
+    EXPECT_EQ(doc.firstBlock().charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(doc.firstBlock().next().charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 TEST(RtfReader, ListMembership)
@@ -507,6 +544,40 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
         EXPECT_EQ(doc.findBlock(t->lastPosition() + 1).text(), QStringLiteral("after"));
         EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
     }
+
+    // Rows wider than a table's columns go on in the next table rows: every cell is kept,
+    // in order, each a cell of its own, and a row of 100,000 cells reads in linear time.
+    for (const int cells : {150, 100000}) {
+        QByteArray row = "{\\rtf1\\trowd";
+        for (int i = 0; i < cells; ++i)
+            row += "\\cellx" + QByteArray::number((i + 1) * 10);
+        for (int i = 0; i < cells; ++i)
+            row += "\\intbl c" + QByteArray::number(i) + "\\cell ";
+        row += "\\row\\pard after}";
+        QTextDocument doc;
+        QElapsedTimer timer;
+        timer.start();
+        richtext::readRtf(doc, row);
+        std::printf("[ TIMING   ] a row of %d cells read in %lld ms\n", cells, timer.elapsed());
+        QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(t);
+        EXPECT_EQ(qint64(t->rows()) * t->columns(), ((cells + 63) / 64) * 64);
+        for (const int i : {0, 63, 64, 149, cells - 1}) {
+            const QTextTableCell cell = t->cellAt(i / t->columns(), i % t->columns());
+            QTextCursor c(&doc);
+            c.setPosition(cell.firstPosition());
+            c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+            EXPECT_EQ(c.selectedText(), QStringLiteral("c%1").arg(i)) << cells;
+        }
+        EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+    }
+
+    // A kept group whose bytes name a picture without being one is not read again as a
+    // page (it would keep itself again, without end); one that holds a picture shows it.
+    EXPECT_EQ(
+        read("{\\rtf1 a{\\*\\nestx\\pictprops\\trowd}b}"), QStringLiteral("«a»<kept nestx>«b»"));
+    EXPECT_EQ(
+        read("{\\rtf1 a{\\shp\\pict{\\shp{\\pict 00}}}b}"), QStringLiteral("«a»<kept shp>«b»"));
 
     // A 4 MB paragraph of alternating formats and a 4 MB hex picture load in one pass.
     QByteArray big = "{\\rtf1\\ansi\\ansicpg932 ";

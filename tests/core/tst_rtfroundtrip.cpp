@@ -7,7 +7,9 @@
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtfwriter.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,8 +17,10 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QTextTableCellFormat>
 #include <QUrl>
 
+#include <cstdio>
 #include <functional>
 
 using namespace kelp::richtext;
@@ -132,7 +136,13 @@ QString dump(const QTextDocument &doc)
                           .arg(qRound(image.width()))
                           .arg(qRound(image.height()))
                           .arg(image.hasProperty(OriginalObjectGroup) ? QStringLiteral(" object")
-                                                                      : QString());
+                                                                      : QString())
+                    + (image.hasProperty(KeptGroup)
+                            ? QStringLiteral(" kept ") + image.stringProperty(KeptGroupWord)
+                            : QString())
+                    + (image.hasProperty(HiddenText)
+                            ? QStringLiteral(" hidden{%1}").arg(image.stringProperty(HiddenText))
+                            : QString());
             } else {
                 attributes
                     = QStringLiteral("%1 %2pt%3%4%5%6 fg%7 bg%8 v%9")
@@ -151,6 +161,11 @@ QString dump(const QTextDocument &doc)
                           .arg(int(f.verticalAlignment()));
                 if (f.hasProperty(BaselineShift))
                     attributes += QStringLiteral(" shift%1").arg(f.intProperty(BaselineShift));
+                if (f.hasProperty(UnderlineKindProperty))
+                    attributes
+                        += QStringLiteral(" ukind%1").arg(f.intProperty(UnderlineKindProperty));
+                if (f.fontCapitalization() != QFont::MixedCase)
+                    attributes += QStringLiteral(" caps%1").arg(int(f.fontCapitalization()));
                 const QString field = f.stringProperty(FieldInstruction);
                 if (!field.isEmpty())
                     attributes += QStringLiteral(" field{") + field + QLatin1Char('}');
@@ -596,4 +611,190 @@ TEST(RtfRoundTrip, PagesSurviveTheCutMarkerRuleOfPrinting)
     EXPECT_EQ(weight(1), QFont::Bold);
     EXPECT_EQ(weight(2), QFont::Bold);
     EXPECT_EQ(weight(3), QFont::Normal);
+}
+
+// What the page holds but does not show comes back in the written page, as it was, also
+// after the user edited the text around it.
+TEST(RtfRoundTrip, WhatIsNotShownIsWrittenBack)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray body; // the page's text, after a one-font header
+        QByteArray kept; // what the written page holds unchanged
+    };
+    const std::vector<Case> cases = {
+        {"footnote with its reference mark",
+            "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note {\\b one}.}b",
+            "{\\footnote\\pard\\plain{\\super\\chftn} Note {\\b one}.}"},
+        {"header and footer", "{\\header\\pard head\\par}{\\footerf\\pard foot\\par}a",
+            "{\\header\\pard head\\par}{\\footerf\\pard foot\\par}"},
+        {"text box shape",
+            "a{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}"
+            "{\\shptxt\\pard box text\\par}}}b",
+            "{\\shp{\\*\\shpinst\\shpleft0\\shpright2000{\\sp{\\sn shapeType}{\\sv 202}}"
+            "{\\shptxt\\pard box text\\par}}}"},
+        {"unknown \\* group in the text", "a{\\*\\xyzmark q{r}}b", "{\\*\\xyzmark q{r}}"},
+        {"bookmark", "a{\\*\\bkmkstart mark}b{\\*\\bkmkend mark}c",
+            "{\\*\\bkmkstart mark}b{\\*\\bkmkend mark}"},
+        {"hidden text", "a{\\v secret}b", "{\\v secret}"},
+        {"double and word underlines", "{\\uldb d}{\\ulw w}", "\\ulw w"},
+        {"word underline after plain text", "x{\\uldb d}", "\\uldb d"},
+        {"capitals and small capitals", "{\\caps c}{\\scaps s}", "\\caps0\\scaps s"},
+        {"small capitals after plain text", "x{\\scaps s}", "\\scaps s"},
+        {"tab leaders", "\\tldot\\tx2000\\tx3000\\tlhyph\\tqr\\tx4000 a\\tab b",
+            "\\tldot\\tx2000\\tx3000\\tlhyph\\tqr\\tx4000"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray page
+            = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0\\fs20 " + c.body
+            + "\\par}";
+        QTextDocument doc;
+        readRtf(doc, page);
+        // An edit elsewhere on the page.
+        QTextCursor end(&doc);
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("Z"));
+        const QByteArray written = writeRtf(doc);
+        EXPECT_TRUE(written.contains(c.kept)) << c.name << "\n" << written.constData();
+        QTextDocument back;
+        readRtf(back, written);
+        EXPECT_EQ(dump(back), dump(doc)) << c.name;
+        EXPECT_EQ(writeRtf(back), written) << c.name;
+    }
+}
+
+// A shape that holds a picture shows the picture; its bytes stay those of the shape.
+TEST(RtfRoundTrip, PictureInsideAShapeIsShown)
+{
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    red.save(&png, "PNG");
+    const QByteArray shape
+        = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw4\\pich2"
+          "\\picwgoal600\\pichgoal300 "
+        + png.data().toHex() + "}}}}}";
+    const QByteArray page = "{\\rtf1\\ansi a" + shape + "b\\par}";
+    QTextDocument doc;
+    readRtf(doc, page);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    const QTextImageFormat f = c.charFormat().toImageFormat();
+    ASSERT_TRUE(f.isValid());
+    EXPECT_EQ(qRound(f.width()), 40);
+    EXPECT_EQ(qRound(f.height()), 20);
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_TRUE(writeRtf(doc).contains(shape));
+}
+
+// Cell borders and shading as the row definition gives them: a side without a border
+// word, or with \brdrnone or \brdrtbl, has no line; written back as read.
+TEST(RtfRoundTrip, TableBordersAndShadingAsWritten)
+{
+    const QByteArray page
+        = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+          "\\trowd\\trgaph108"
+          "\\clbrdrb\\brdrw30\\brdrs\\brdrcf1\\clcbpat2\\cellx1000"
+          "\\clbrdrt\\brdrnone\\clbrdrl\\brdrtbl\\cellx2000"
+          "\\clshdng2500\\cellx3000"
+          "\\intbl a\\cell b\\cell c\\cell\\row\\pard after\\par}";
+    QTextDocument doc;
+    readRtf(doc, page);
+    QTextTable *table = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->format().border(), 0);
+    const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
+    EXPECT_EQ(a.bottomBorder(), 2);
+    EXPECT_EQ(a.bottomBorderBrush().color(), QColor(255, 0, 0));
+    EXPECT_EQ(a.topBorderStyle(), QTextFrameFormat::BorderStyle_None);
+    EXPECT_EQ(a.background().color(), QColor(0, 128, 0));
+    for (const int column : {1, 2}) {
+        const QTextTableCellFormat f = table->cellAt(0, column).format().toTableCellFormat();
+        for (const auto style :
+            {f.topBorderStyle(), f.leftBorderStyle(), f.bottomBorderStyle(), f.rightBorderStyle()})
+            EXPECT_EQ(style, QTextFrameFormat::BorderStyle_None) << column;
+    }
+    // \trgaph is padding left and right only; a row without border words too.
+    for (const QByteArray &rows : {page,
+             QByteArray("{\\rtf1\\trowd\\trgaph108\\cellx1000\\intbl "
+                        "x\\cell\\row}")}) {
+        QTextDocument d;
+        readRtf(d, rows);
+        QTextTable *t = QTextCursor(d.findBlockByNumber(1)).currentTable();
+        ASSERT_TRUE(t);
+        const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        // A cell without its own padding would take the table's on all four sides.
+        ASSERT_TRUE(f.hasProperty(QTextFormat::TableCellTopPadding));
+        ASSERT_TRUE(f.hasProperty(QTextFormat::TableCellBottomPadding));
+        EXPECT_EQ(f.topPadding(), 0);
+        EXPECT_EQ(f.bottomPadding(), 0);
+        EXPECT_EQ(qRound(t->format().cellPadding() * 15), 108);
+    }
+    // 25 % black over white.
+    EXPECT_EQ(table->cellAt(0, 2).format().background().color(), QColor(191, 191, 191));
+
+    const QByteArray written = writeRtf(doc);
+    EXPECT_TRUE(written.contains("\\clbrdrb\\brdrw30\\brdrs\\brdrcf")) << written.constData();
+    EXPECT_TRUE(written.contains("\\cellx1000\\cellx2000")) << written.constData();
+    QTextDocument back;
+    readRtf(back, written);
+    QTextTable *backTable = QTextCursor(back.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(backTable);
+    const auto look = [](const QTextTableCell &cell) {
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        return QStringList {QString::number(f.topBorder()), QString::number(f.leftBorder()),
+            QString::number(f.bottomBorder()), QString::number(f.rightBorder()),
+            QString::number(int(f.topBorderStyle())), QString::number(int(f.bottomBorderStyle())),
+            f.bottomBorderBrush().color().name(),
+            colourOf(f.background(), f.hasProperty(QTextFormat::BackgroundBrush))}
+            .join(QLatin1Char(' '));
+    };
+    for (const int column : {0, 1, 2})
+        EXPECT_EQ(look(backTable->cellAt(0, column)), look(table->cellAt(0, column))) << column;
+    EXPECT_EQ(dump(back), dump(doc));
+    EXPECT_EQ(writeRtf(back), written);
+}
+
+// What the corpus files hold but a page does not show (footnotes, bookmarks, shapes, hidden
+// text) is written back: every kept group as it was, every hidden run as hidden text.
+TEST(RtfRoundTrip, CorpusFilesKeepWhatIsNotShown)
+{
+    KELP_REQUIRE_CORPUS();
+    const QDir dir(kelptest::corpusPath(QStringLiteral("rtf")));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    int kept = 0;
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QTextDocument doc;
+        readRtf(doc, file.readAll());
+        const QByteArray written = writeRtf(doc);
+        QTextDocument back;
+        readRtf(back, written);
+        QStringList before, after;
+        for (QTextDocument *d : {&doc, &back}) {
+            QStringList &list = d == &doc ? before : after;
+            for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat f = it.fragment().charFormat();
+                    // Line ends are nothing to RTF; the writer makes them CR LF for page lines.
+                    if (f.hasProperty(KeptGroup))
+                        list << QString::fromLatin1(f.property(KeptGroup).toByteArray())
+                                    .remove(QLatin1Char('\r'))
+                                    .remove(QLatin1Char('\n'));
+                    if (f.hasProperty(HiddenText))
+                        list << QStringLiteral("hidden:") + f.stringProperty(HiddenText);
+                }
+        }
+        EXPECT_EQ(after, before);
+        kept += int(before.size());
+    }
+    std::printf("[ KEPT     ] %d kept groups and hidden runs in %lld corpus files\n", kept,
+        qint64(files.size()));
 }

@@ -314,6 +314,29 @@ INSTANTIATE_TEST_SUITE_P(Constructs, WrittenDocument,
                 "{\\*\\nesttableprops\\trowd\\trgaph0\\trleft0\\cellx750\\cellx1650\\nestrow}{"
                 "\\nonesttables\\par}",
                 "\\pard\\intbl y\\cell", "\\row", "\\pard\\par"}},
+        DocumentCase {"every row of a nested table starts its paragraph again",
+            [](QTextCursor &c) {
+                QTextTableFormat t;
+                t.setBorder(0);
+                t.setCellPadding(0);
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 200)});
+                QTextTable *outer = c.insertTable(1, 1, t);
+                QTextCursor in = outer->cellAt(0, 0).firstCursorPosition();
+                t.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 50)});
+                QTextTable *inner = in.insertTable(2, 1, t);
+                inner->cellAt(0, 0).firstCursorPosition().insertText(
+                    QStringLiteral("p"), face(Gothic));
+                inner->cellAt(1, 0).firstCursorPosition().insertText(
+                    QStringLiteral("r"), face(Gothic));
+            },
+            {"\\viewkind4\\uc1\\pard\\f0\\fs20\\par", "\\trowd\\trgaph0\\trleft0\\cellx3000",
+                "\\pard\\intbl\\par", "\\pard\\intbl\\itap2 p\\nestcell",
+                "{\\*\\nesttableprops\\trowd\\trgaph0\\trleft0\\cellx750\\nestrow}{"
+                "\\nonesttables\\par}",
+                "\\pard\\intbl\\itap2 r\\nestcell",
+                "{\\*\\nesttableprops\\trowd\\trgaph0\\trleft0\\cellx750\\nestrow}{"
+                "\\nonesttables\\par}",
+                "\\pard\\intbl\\cell", "\\row", "\\pard\\par"}},
         DocumentCase {"a line with the cut marker leaves the next one self-contained",
             [](QTextCursor &c) {
                 c.insertText(QStringLiteral("a //= "), face(Gothic));

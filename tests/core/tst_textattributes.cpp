@@ -1,9 +1,12 @@
 #include "testutil.h"
 
+#include <functional>
+
 #include "core/page/embeddedobject.h"
 #include "core/page/textattributes.h"
 #include "core/rtf/richtextformat.h"
 
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -266,4 +269,53 @@ TEST(EmbeddedObject, PictureAtItsNaturalSize)
     EXPECT_EQ(o.shownSize, QSizeF(70, 50));
     EXPECT_FALSE(o.isObject);
     EXPECT_EQ(o.originalGroup, QByteArray("{\\pict\\pngblip 00}"));
+}
+
+// The font dialog opens on the face the page shows for a stored Windows face, and OK
+// changes only what the user changed there.
+TEST(TextAttributes, FontDialogOpensOnTheSelectionAndChangesOnlyWhatChanged)
+{
+    CharAttributes selection;
+    selection.face = QStringLiteral("ＭＳ Ｐゴシック"); // a Windows face this system lacks
+    selection.size = 10.5;
+    selection.bold = false;
+    selection.italic = false;
+    selection.underline = true;
+    const QFont start = fontDialogStart(selection);
+    EXPECT_EQ(start.family(), QFontInfo(QFont(selection.face)).family());
+    EXPECT_EQ(start.pointSizeF(), 10.5);
+    EXPECT_FALSE(start.bold());
+    EXPECT_FALSE(start.italic());
+    EXPECT_TRUE(start.underline());
+
+    // OK without a change: nothing to apply, so the stored face stays.
+    const CharChange none = fontDialogChange(start, start);
+    EXPECT_FALSE(
+        none.face || none.size || none.bold || none.italic || none.underline || none.strikeOut);
+
+    struct Row
+    {
+        const char *name;
+        std::function<void(QFont &)> edit;
+        std::function<bool(const CharChange &)> onlyThis;
+    };
+    const Row rows[] = {
+        {"bold", [](QFont &f) { f.setBold(true); },
+            [](const CharChange &c) {
+                return c.bold == true && !c.face && !c.size && !c.italic && !c.underline;
+            }},
+        {"size", [](QFont &f) { f.setPointSizeF(14); },
+            [](const CharChange &c) { return c.size == 14.0 && !c.face && !c.bold; }},
+        {"face", [](QFont &f) { f.setFamily(QStringLiteral("Other Face")); },
+            [](const CharChange &c) {
+                return c.face == QStringLiteral("Other Face") && !c.size && !c.bold;
+            }},
+        {"underline off", [](QFont &f) { f.setUnderline(false); },
+            [](const CharChange &c) { return c.underline == false && !c.face && !c.bold; }},
+    };
+    for (const Row &r : rows) {
+        QFont chosen = start;
+        r.edit(chosen);
+        EXPECT_TRUE(r.onlyThis(fontDialogChange(start, chosen))) << r.name;
+    }
 }

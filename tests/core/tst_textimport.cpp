@@ -2,6 +2,18 @@
 #include "treedump.h"
 
 #include "core/kpa/textimport.h"
+#include "core/rtf/rtfreader.h"
+#include "core/system/cp932.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 using namespace kelp;
 
@@ -77,4 +89,103 @@ TEST(TextImport, UnreadableFileAddsNothing)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(m.nodeCount(), 0);
+}
+
+namespace {
+
+QByteArray pageOf(const TreeNode *node)
+{
+    return node->data().content.join("\r\n");
+}
+
+QString shownText(const QByteArray &rtf)
+{
+    QTextDocument doc;
+    richtext::readRtf(doc, rtf);
+    return doc.toPlainText();
+}
+
+} // namespace
+
+TEST(TextImport, Utf8FilesAreReadAsUtf8AndNothingIsLost)
+{
+    struct Row
+    {
+        const char *name;
+        QByteArray file;
+        TextImportEncoding encoding;
+        QString tree; // captions, and pages that stay plain lines
+        bool captionsReplaced;
+    };
+    const QByteArray jp = "\xE8\xA6\x8B\xE5\x87\xBA\xE3\x81\x97"; // 見出し
+    // Pages are shown byte for byte (see treedump.h).
+    const auto sjisPage
+        = [](const char *utf8) { return QString::fromLatin1(kelptest::sjis(utf8)); };
+    const Row rows[] = {
+        {"UTF-8 Japanese becomes Shift-JIS", "." + jp + "\nこんにちは\n",
+            TextImportEncoding::Detect, "見出し {" + sjisPage("こんにちは") + "}", false},
+        {"byte order mark with ASCII only", "\xEF\xBB\xBF.A\nx\n", TextImportEncoding::Detect,
+            "A {x}", false},
+        {"Shift-JIS stays as it is", kelptest::sjis(".見出し\nかな\n"), TextImportEncoding::Detect,
+            "見出し {" + sjisPage("かな") + "}", false},
+        {"a damaged document is always Shift-JIS", "." + jp + "\n", TextImportEncoding::ShiftJis,
+            cp932::toUnicode(jp), false},
+        {"a caption Shift-JIS cannot hold takes ?",
+            ".A\xF0\x9F\x98\x80"
+            "B\n",
+            TextImportEncoding::Detect, "A?B", true},
+    };
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("kelp-import-%1.txt").arg(QCoreApplication::applicationPid()));
+    for (const Row &r : rows) {
+        ASSERT_TRUE(kelptest::writeAll(path, r.file));
+        DocumentModel m;
+        bool replaced = false;
+        const ReadResult result
+            = importText(m, path, nullptr, AttachMode::AddChildLast, r.encoding, &replaced);
+        EXPECT_TRUE(result.ok) << r.name;
+        EXPECT_EQ(dumpTree(m), r.tree) << r.name;
+        EXPECT_EQ(replaced, r.captionsReplaced) << r.name;
+    }
+
+    // A page line with a character Shift-JIS cannot hold makes the page rich text that
+    // holds it; the page's other lines come along.
+    ASSERT_TRUE(kelptest::writeAll(path, ".N\nfirst\nsmile \xF0\x9F\x98\x80 ok\nlast\n"));
+    DocumentModel m;
+    importText(m, path, nullptr, AttachMode::AddChildLast);
+    ASSERT_EQ(m.nodeCount(), 1);
+    const QByteArray page = pageOf(m.firstNode());
+    EXPECT_TRUE(page.startsWith("{\\rtf1")) << page.constData();
+    EXPECT_EQ(shownText(page), QStringLiteral("first\nsmile \U0001F600 ok\nlast"));
+    QFile::remove(path);
+}
+
+// Picture bytes in \bin form hold NUL bytes and line ends; the whole page still arrives.
+TEST(TextImport, RtfFileWithBinaryPictureArrivesWhole)
+{
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::black); // a black PNG holds NUL bytes
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    ASSERT_TRUE(png.data().contains('\0'));
+    const QByteArray file = "{\\rtf1\\ansi before{\\pict\\pngblip\\picw3\\pich3 \\bin"
+        + QByteArray::number(png.data().size()) + " " + png.data() + "}after\\par}\r\n";
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("kelp-import-%1.rtf").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(kelptest::writeAll(path, file));
+    DocumentModel m;
+    importText(m, path, nullptr, AttachMode::AddChildLast);
+    QFile::remove(path);
+    ASSERT_EQ(m.nodeCount(), 1);
+    const QByteArray page = pageOf(m.firstNode());
+    QTextDocument doc;
+    richtext::readRtf(doc, page);
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("before\uFFFCafter"));
+    QTextCursor c(&doc);
+    c.setPosition(7);
+    const QTextImageFormat f = c.charFormat().toImageFormat();
+    ASSERT_TRUE(f.isValid());
+    const QImage shown = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    EXPECT_EQ(shown.size(), QSize(3, 3));
 }

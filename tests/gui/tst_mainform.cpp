@@ -541,3 +541,24 @@ TEST_F(MainFormTest, TheTreePaneDockedAnewTakesItsSideSize)
     EXPECT_NEAR(form.treeForm()->height(), 120, 4);
     EXPECT_FALSE(form.treeForm()->features().testFlag(QDockWidget::DockWidgetClosable));
 }
+
+TEST_F(MainFormTest, WithoutANodeThePageTakesNoText)
+{
+    TMainForm &form = startForm();
+    form.model().deleteNode(form.model().focusedNode());
+    ASSERT_EQ(form.model().nodeCount(), 0);
+    form.idlePass();
+    EXPECT_TRUE(editor(form).isReadOnly());
+    EXPECT_EQ(form.mainStatusBar()->panelText(0),
+        QStringLiteral("ノードがありません。ノードを追加してください。"));
+    editor(form).setFocus();
+    QTest::keyClicks(&editor(form), QStringLiteral("lost"));
+    EXPECT_EQ(pageText(form), QString());
+
+    TreeNode *fresh = addNodeAfterFocus(form);
+    ASSERT_TRUE(fresh);
+    form.model().setFocusedNode(fresh);
+    EXPECT_FALSE(editor(form).isReadOnly());
+    typeInPage(form, QStringLiteral("kept"));
+    EXPECT_EQ(pageText(form), QStringLiteral("kept"));
+}

@@ -25,6 +25,12 @@ inline QString fileNotFound()
     return QStringLiteral("ファイルが見つかりませんでした");
 }
 
+// Said once per imported file whose headings held characters Shift-JIS cannot.
+inline QString captionsReplaced()
+{
+    return QStringLiteral("Shift-JISで表せない文字を「?」に置き換えた見出しがあります。");
+}
+
 } // namespace kelp::messages
 
 namespace kelp::messages {

@@ -1,6 +1,7 @@
 #include "core/page/textattributes.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -168,6 +169,39 @@ QTextCharFormat charChangeFormat(const CharChange &change)
 void applyCharChange(QTextCursor &cursor, const CharChange &change)
 {
     cursor.mergeCharFormat(charChangeFormat(change));
+}
+
+QFont fontDialogStart(const CharAttributes &selection)
+{
+    QFont font;
+    if (!selection.face.isEmpty())
+        font.setFamilies({selection.face});
+    font.setFamily(QFontInfo(font).family());
+    if (selection.size > 0)
+        font.setPointSizeF(selection.size);
+    font.setBold(selection.bold);
+    font.setItalic(selection.italic);
+    font.setUnderline(selection.underline);
+    font.setStrikeOut(selection.strikeOut);
+    return font;
+}
+
+CharChange fontDialogChange(const QFont &start, const QFont &chosen)
+{
+    CharChange change;
+    if (chosen.family().compare(start.family(), Qt::CaseInsensitive) != 0)
+        change.face = chosen.family();
+    if (qAbs(chosen.pointSizeF() - start.pointSizeF()) >= 0.05)
+        change.size = chosen.pointSizeF();
+    if (chosen.bold() != start.bold())
+        change.bold = chosen.bold();
+    if (chosen.italic() != start.italic())
+        change.italic = chosen.italic();
+    if (chosen.underline() != start.underline())
+        change.underline = chosen.underline();
+    if (chosen.strikeOut() != start.strikeOut())
+        change.strikeOut = chosen.strikeOut();
+    return change;
 }
 
 } // namespace kelp::richtext

@@ -73,4 +73,13 @@ QTextCharFormat charChangeFormat(const CharChange &change);
 // undo step.
 void applyCharChange(QTextCursor &cursor, const CharChange &change);
 
+// The font a font dialog opens on for a selection: the face the page really shows for the
+// stored face (a Windows face name goes through the system's substitution, and a name the
+// system does not have would open the dialog on an unrelated face), its size and styles.
+QFont fontDialogStart(const CharAttributes &selection);
+
+// What the user changed in a font dialog opened on `start`: only that is applied, so
+// that OK without a change leaves the selection (and its stored face) as it was.
+CharChange fontDialogChange(const QFont &start, const QFont &chosen);
+
 } // namespace kelp::richtext

@@ -32,6 +32,27 @@ enum Property {
     // reader gave it. While width and height still equal it, the picture is unchanged and
     // its original group can be written back as it was.
     OriginalPictureSize,
+    // QTextCharFormat: how a single underline is really drawn by the page's writer
+    // (an UnderlineKind, int), for the underlines QTextCharFormat does not have.
+    UnderlineKindProperty,
+    // QTextImageFormat of a marker: the whole original group of something the page holds
+    // but does not show (a footnote, a header or footer, a shape or text box, an unknown
+    // "\*" group in the text), as QByteArray, written back unchanged where the marker
+    // stands. KeptGroupWord (QString) is the group's first word ("footnote", "shp").
+    KeptGroup,
+    KeptGroupWord,
+    // QTextImageFormat of a marker for hidden text (\v), which the page does not show: the
+    // text (QString), written back as hidden text in the marker's character format.
+    HiddenText,
+    // QTextBlockFormat: the leader of each tab stop, one digit per stop in the order of
+    // tabPositions() (QString): 0 none, 1 \tldot, 2 \tlhyph, 3 \tlul, 4 \tlth, 5 \tleq,
+    // 6 \tlmdot. Qt draws no leaders; they are kept for the writer.
+    TabLeaders,
+};
+
+enum UnderlineKind : unsigned char {
+    UnderlineDoubleKind = 1, // \uldb
+    UnderlineWordsKind = 2, // \ulw: words only, not the spaces between them
 };
 
 // Units. Lengths in formats (QTextBlockFormat margins and text indent, tab positions,

@@ -12,6 +12,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableCellFormat>
 #include <QUrl>
 #include <cstring>
 
@@ -158,6 +159,19 @@ QByteArray RtfDocumentWriter::write(const QTextBlock &skippedBlock)
 void RtfDocumentWriter::collect()
 {
     m_formats = m_doc.allFormats();
+    // Colours of cell borders and shading go into the colour table with the text's.
+    for (const QTextFormat &f : std::as_const(m_formats)) {
+        if (!f.isTableCellFormat())
+            continue;
+        const QTextTableCellFormat cell = f.toTableCellFormat();
+        if (cell.hasProperty(QTextFormat::BackgroundBrush))
+            colorIndex(cell.background().color());
+        for (const int p :
+            {QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+                QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush})
+            if (cell.hasProperty(p) && cell.brushProperty(p).color() != QColor(Qt::black))
+                colorIndex(cell.brushProperty(p).color()); // black lines name no colour
+    }
     m_charStates.resize(m_formats.size());
     m_charStateKnown.fill(false, m_formats.size());
     for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
@@ -219,6 +233,11 @@ RtfDocumentWriter::CharState RtfDocumentWriter::resolveCharState(const QTextChar
     if (underline == QTextCharFormat::SpellCheckUnderline)
         underline = QTextCharFormat::NoUnderline;
     s.underline = underline;
+    if (underline == QTextCharFormat::SingleUnderline)
+        s.underlineKind = format.intProperty(UnderlineKindProperty);
+    s.caps = format.fontCapitalization() == QFont::AllUppercase ? QFont::AllUppercase
+        : format.fontCapitalization() == QFont::SmallCaps       ? QFont::SmallCaps
+                                                                : QFont::MixedCase;
     switch (format.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript:
         s.verticalAlign = 1;
@@ -322,10 +341,46 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
                 row += "\\clmrg";
             else if (cell.columnSpan() > 1)
                 row += "\\clmgf";
-            if (border > 0) {
+            const QTextTableCellFormat look = cell.format().toTableCellFormat();
+            if (look.hasProperty(QTextFormat::TableCellTopBorder)) {
+                // The cell's own lines, as they were read.
+                const struct
+                {
+                    const char *word;
+                    int width, style, brush;
+                } sides[] = {
+                    {"\\clbrdrt", QTextFormat::TableCellTopBorder,
+                        QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellTopBorderBrush},
+                    {"\\clbrdrl", QTextFormat::TableCellLeftBorder,
+                        QTextFormat::TableCellLeftBorderStyle,
+                        QTextFormat::TableCellLeftBorderBrush},
+                    {"\\clbrdrb", QTextFormat::TableCellBottomBorder,
+                        QTextFormat::TableCellBottomBorderStyle,
+                        QTextFormat::TableCellBottomBorderBrush},
+                    {"\\clbrdrr", QTextFormat::TableCellRightBorder,
+                        QTextFormat::TableCellRightBorderStyle,
+                        QTextFormat::TableCellRightBorderBrush},
+                };
+                for (const auto &s : sides) {
+                    const qreal width = look.doubleProperty(s.width);
+                    if (width <= 0
+                        || look.intProperty(s.style) == QTextFrameFormat::BorderStyle_None)
+                        continue;
+                    row.append(s.word)
+                        .append("\\brdrw")
+                        .append(QByteArray::number(qMax(1, twips(width))))
+                        .append("\\brdrs");
+                    const QColor color = look.brushProperty(s.brush).color();
+                    if (look.hasProperty(s.brush) && color != QColor(Qt::black))
+                        row.append("\\brdrcf").append(QByteArray::number(colorIndex(color)));
+                }
+            } else if (border > 0) {
                 for (const char *side : {"\\clbrdrt", "\\clbrdrl", "\\clbrdrb", "\\clbrdrr"})
                     row.append(side).append(borderWords);
             }
+            if (look.hasProperty(QTextFormat::BackgroundBrush)
+                && look.background().style() != Qt::NoBrush)
+                row += "\\clcbpat" + QByteArray::number(colorIndex(look.background().color()));
             row += "\\cellx" + QByteArray::number(edges[c]);
         }
         // A nested row is defined after its cells, as RTF 1.8 has it.
@@ -355,6 +410,9 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
                 .append(row)
                 .append("\\nestrow}{\\nonesttables\\par}");
             m_needDelimiter = false;
+            // Readers take the nested row's end as the end of its paragraph properties
+            // (LibreOffice refuses a page whose next nested row lacks \pard\intbl\itapN).
+            m_paraValid = false;
         }
         endLine();
     }
@@ -418,8 +476,12 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
     // Kept as a paragraph property so that the paragraph before keeps its closing \par.
     p.pageBreakBefore = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
     const QList<QTextOption::Tab> tabs = f.tabPositions();
-    for (const QTextOption::Tab &t : tabs)
-        p.tabs.append({twips(t.position), int(t.type)});
+    const QString leaders = f.stringProperty(TabLeaders);
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        const QTextOption::Tab &t = tabs.at(i);
+        const int leader = i < leaders.size() ? qBound(0, leaders.at(i).unicode() - '0', 6) : 0;
+        p.tabs.append({twips(t.position), int(t.type), leader});
+    }
     p.list = block.textList();
     return p;
 }
@@ -436,8 +498,13 @@ void RtfDocumentWriter::writeBlock(const QTextBlock &block, int tableDepth, cons
         const CharState &state = charState(fragment.charFormatIndex());
         if (state.image) {
             const QTextImageFormat image = fragment.charFormat().toImageFormat();
-            for (int i = 0; i < fragment.length(); ++i)
-                writeImage(image);
+            const QString hidden = image.stringProperty(HiddenText);
+            for (int i = 0; i < fragment.length(); ++i) {
+                if (image.hasProperty(HiddenText))
+                    writeHiddenText(state, hidden);
+                else
+                    writeImage(image);
+            }
             ++it;
             continue;
         }
@@ -531,6 +598,10 @@ void RtfDocumentWriter::writeParagraphStart(const QTextBlock &block, int tableDe
         word("\\slmult", p.lineMultiple ? 1 : 0);
     }
     for (const TabStop &t : p.tabs) {
+        static const char *const Leaders[]
+            = {nullptr, "\\tldot", "\\tlhyph", "\\tlul", "\\tlth", "\\tleq", "\\tlmdot"};
+        if (t.leader > 0)
+            word(Leaders[t.leader]);
         switch (t.type) {
         case QTextOption::RightTab:
             word("\\tqr");
@@ -645,7 +716,7 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
         word("\\cf", t.color);
     if (all || t.highlight != c.highlight)
         word("\\highlight", t.highlight);
-    if (all || t.underline != c.underline) {
+    if (all || t.underline != c.underline || t.underlineKind != c.underlineKind) {
         switch (t.underline) {
         case QTextCharFormat::NoUnderline:
             word("\\ulnone");
@@ -666,9 +737,18 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
             word("\\ulwave");
             break;
         default:
-            word("\\ul");
+            word(t.underlineKind == UnderlineDoubleKind     ? "\\uldb"
+                    : t.underlineKind == UnderlineWordsKind ? "\\ulw"
+                                                            : "\\ul");
             break;
         }
+    }
+    // Capitals are rare: a page without them never names them.
+    if (t.caps != c.caps || (all && t.caps != QFont::MixedCase)) {
+        if (c.caps != QFont::MixedCase && c.caps != t.caps)
+            word(c.caps == QFont::SmallCaps ? "\\scaps0" : "\\caps0");
+        if (t.caps != QFont::MixedCase)
+            word(t.caps == QFont::SmallCaps ? "\\scaps" : "\\caps");
     }
     if (all || t.bold != c.bold)
         word(t.bold ? "\\b" : "\\b0");
@@ -691,8 +771,30 @@ void RtfDocumentWriter::writeCharState(const CharState &t)
     c = t;
 }
 
+// Hidden text goes in a group of its own, so that \v ends with it.
+void RtfDocumentWriter::writeHiddenText(const CharState &state, const QString &text)
+{
+    CharState shown = state;
+    shown.image = false;
+    writeCharState(shown);
+    const CharState outside = m_char;
+    m_out.append('{');
+    m_needDelimiter = false;
+    word("\\v");
+    writeText(text);
+    m_out.append('}');
+    m_needDelimiter = false;
+    m_char = outside;
+}
+
 void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
 {
+    const QByteArray kept = format.property(KeptGroup).toByteArray();
+    if (!kept.isEmpty()) {
+        RtfPictureGroup::appendOriginal(m_out, kept);
+        m_needDelimiter = false;
+        return;
+    }
     const QByteArray object = format.property(OriginalObjectGroup).toByteArray();
     if (!object.isEmpty()) {
         RtfPictureGroup::appendOriginal(m_out, object);

@@ -45,6 +45,8 @@ private:
         int color = 0;
         int highlight = 0;
         int underline = 0; // a QTextCharFormat::UnderlineStyle, 0 for none
+        int underlineKind = 0; // an UnderlineKind for a single underline, 0 for a plain one
+        int caps = 0; // a QFont::Capitalization: MixedCase, AllUppercase or SmallCaps
         int verticalAlign = 0; // 0 normal, 1 superscript, 2 subscript
         int baselineShift = 0; // half-points, \up (positive) or \dn (negative)
         int field = -1; // index of the field instruction, -1 outside fields
@@ -57,7 +59,11 @@ private:
     {
         int position;
         int type;
-        bool operator==(const TabStop &o) const { return position == o.position && type == o.type; }
+        int leader = 0; // as the TabLeaders property gives it
+        bool operator==(const TabStop &o) const
+        {
+            return position == o.position && type == o.type && leader == o.leader;
+        }
     };
     struct ParaState
     {
@@ -95,6 +101,7 @@ private:
     void writeField(const QString &instruction);
     void hideCutMarkers(qsizetype from);
     void writeImage(const QTextImageFormat &format);
+    void writeHiddenText(const CharState &state, const QString &text);
     void writeText(QStringView text);
     int currentCharset() const;
     void word(const char *name);

@@ -1,5 +1,7 @@
 #include "core/rtf/rtfgroupstate.h"
 
+#include "core/rtf/richtextformat.h"
+
 namespace kelp::richtext {
 
 bool RtfCharState::apply(RtfKey key, int value, bool on)
@@ -16,25 +18,48 @@ bool RtfCharState::apply(RtfKey key, int value, bool on)
         strike = on;
         return true;
     case RtfKey::Underline:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineDotted:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineDash:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineDashDot:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::DashDotLine : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineDashDotDot:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::DashDotDotLine : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineWave:
+        underlineKind = 0;
         underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
         return true;
     case RtfKey::UnderlineNone:
+        underlineKind = 0;
         underline = QTextCharFormat::NoUnderline;
+        return true;
+    case RtfKey::UnderlineDouble:
+    case RtfKey::UnderlineWords:
+        underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        underlineKind = !on                  ? 0
+            : key == RtfKey::UnderlineDouble ? UnderlineDoubleKind
+                                             : UnderlineWordsKind;
+        return true;
+    case RtfKey::Caps:
+        caps = on ? QFont::AllUppercase : QFont::MixedCase;
+        return true;
+    case RtfKey::SmallCaps:
+        caps = on ? QFont::SmallCaps : QFont::MixedCase;
+        return true;
+    case RtfKey::Hidden:
+        hidden = on;
         return true;
     case RtfKey::Super:
         vertical = QTextCharFormat::AlignSuperScript;
@@ -93,9 +118,18 @@ bool RtfParaState::apply(RtfKey key, int value, bool on)
         return true;
     case RtfKey::TabStop:
     case RtfKey::TabBar:
-        if (tabs.size() < 64)
+        if (tabs.size() < 64) {
             tabs.append(QTextOption::Tab(value, nextTabType));
+            if (nextTabLeader != 0 || !tabLeaders.isEmpty()) {
+                tabLeaders.resize(tabs.size() - 1, QLatin1Char('0'));
+                tabLeaders.append(QLatin1Char(char('0' + nextTabLeader)));
+            }
+        }
         nextTabType = QTextOption::LeftTab;
+        nextTabLeader = 0;
+        return true;
+    case RtfKey::TabLeader:
+        nextTabLeader = qBound(0, value, 6);
         return true;
     case RtfKey::TabRight:
         nextTabType = QTextOption::RightTab;

@@ -22,6 +22,11 @@ struct RtfCharState
     bool bold = false;
     bool italic = false;
     bool strike = false;
+    bool hidden = false; // \v
+    // What QTextCharFormat cannot show is kept so that it is written back: \uldb and \ulw
+    // show as a single underline.
+    unsigned char underlineKind = 0; // an UnderlineKind of richtextformat.h
+    QFont::Capitalization caps = QFont::MixedCase; // \caps, \scaps
     int field = -1; // index of the field whose result this text is
 
     bool operator==(const RtfCharState &o) const
@@ -29,7 +34,8 @@ struct RtfCharState
         return font == o.font && sizeHalfPoints == o.sizeHalfPoints && foreground == o.foreground
             && background == o.background && baselineShift == o.baselineShift
             && underline == o.underline && vertical == o.vertical && bold == o.bold
-            && italic == o.italic && strike == o.strike && field == o.field;
+            && italic == o.italic && strike == o.strike && hidden == o.hidden
+            && underlineKind == o.underlineKind && caps == o.caps && field == o.field;
     }
     bool operator!=(const RtfCharState &o) const { return !(*this == o); }
 
@@ -69,6 +75,10 @@ struct RtfParaState
     bool lineMultiple = false;
     QList<QTextOption::Tab> tabs; // positions in twips until the block format is built
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    // The leader of each tab stop (a TabLeader of richtextformat.h, 0 none), shown as
+    // nothing but kept; empty while no stop has one.
+    QString tabLeaders;
+    int nextTabLeader = 0;
     bool pageBreakBefore = false;
     bool inTable = false;
     int tableDepth = 0; // \itap; \intbl alone means 1
@@ -104,6 +114,7 @@ enum class RtfDestination {
     LevelText,
     ListOverrideTable,
     ListOverride,
+    Kept, // a group the page does not show, kept as its bytes at its place
 };
 
 // The state of one group, copied on "{" and restored on "}".

@@ -9,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include "core/rtf/rtffontcolorbuilder.h"
 #include "core/rtf/rtfgroupstate.h"
 #include "core/rtf/rtflistbuilder.h"
 #include "core/rtf/rtfpicture.h"
@@ -18,6 +19,7 @@
 namespace kelp::richtext {
 
 struct RtfKeyword;
+enum class RtfKey : unsigned short;
 
 // Reads RTF tokens and builds the document at a cursor. One object per read.
 //
@@ -37,16 +39,20 @@ public:
     static constexpr int kMaxDepth = 1000;
 
 private:
-    struct Font
-    {
-        QString name;
-        int charset = -1;
-    };
-
     void groupStart(qsizetype offset);
     void groupEnd(qsizetype end);
     void endDestination(const RtfGroupState &closed, qsizetype end);
     void controlWord(const RtfToken &t);
+    // Handlers by kind of word; each returns false for a word that is not its kind.
+    bool documentWord(RtfKey key, const RtfToken &t, int value);
+    bool characterWord(RtfKey key, int value, bool on);
+    bool paragraphWord(RtfKey key, int value, bool on);
+    bool tableWord(RtfKey key, int value);
+    bool listWord(RtfKey key, int value);
+    bool objectWord(RtfKey key, int value);
+    void unknownDestination(QByteArrayView word);
+    void unicodeChar(int code);
+    void endSurrogate(); // a high surrogate waiting for its low half gets none
     void destination(const RtfKeyword &k, const RtfToken &t);
     void controlSymbol(char c);
     void text(QByteArrayView bytes);
@@ -73,6 +79,12 @@ private:
     void insertPicture(const QImage &image, const RtfPicture &picture, QByteArrayView group,
         QByteArrayView objectGroup = {});
     void finishObject(const RtfGroupState &closed, qsizetype end);
+    // Groups the page holds but does not show: kept whole, as a marker where they stand.
+    void keepGroup(QByteArrayView word);
+    void keptToken(const RtfToken &t);
+    void finishKeptGroup(const RtfGroupState &closed, qsizetype end);
+    void insertMarker(const QImage &image, QSizeF size, const QTextCharFormat &properties);
+    void insertHiddenText(const QString &text, const QTextCharFormat &format);
     QTextCharFormat charFormat(const RtfCharState &s);
     QTextBlockFormat blockFormat(const RtfParaState &p) const;
 
@@ -87,13 +99,9 @@ private:
 
     int m_ansiCodePage = 1252;
     int m_defaultFont = 0;
-    QHash<int, Font> m_fonts;
-    int m_fontNumber = -1;
-    int m_fontCharset = -1;
-    QString m_fontName;
-    QList<QColor> m_colors;
-    int m_red = -1, m_green = -1, m_blue = -1;
+    RtfFontColorBuilder m_fontsColors;
 
+    char16_t m_highSurrogate = 0; // of a \u pair, waiting for the low half
     QByteArray m_bytes; // undecoded text bytes
     QString m_run; // decoded text not yet in the document
     RtfCharState m_runState;
@@ -116,11 +124,6 @@ private:
     QString m_destText; // text of \pntxta, \pntxtb, \leveltext
 
     RtfListBuilder m_lists;
-    QList<RtfListBuilder::Level> m_listLevels; // of the \list being read
-    RtfListBuilder::Level m_level;
-    int m_listId = 0;
-    int m_overrideListId = 0;
-    int m_overrideLs = 0;
 
     RtfTableBuilder m_tables;
 
@@ -136,6 +139,15 @@ private:
     // so that a page of picture bombs cannot take all memory.
     qint64 m_pixelBudget = 64LL * 1024 * 1024;
     bool m_hasEmptyFrame = false; // the shared image of undecodable pictures is added
+    // The kept group being stepped over: its first word, the text it would show (a text
+    // box's), and the skip depth of a group within it whose text is not shown (-1 none).
+    QByteArray m_keptWord;
+    QString m_keptText;
+    QByteArray m_keptBytes;
+    int m_keptCodePage = 1252;
+    int m_keptQuietDepth = -1;
+    int m_keptUnicodeSkip = 0;
+    bool m_keptGroupOpened = false;
     int m_openObjects = 0; // \object groups being read
     int m_objectImagePosition = -1; // picture shown for the \object being read
     int m_objectWidth = 0, m_objectHeight = 0;

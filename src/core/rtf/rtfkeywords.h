@@ -22,6 +22,7 @@ enum class RtfKey : unsigned short {
     StyleSheet,
     Info,
     SkipDest,
+    KeptDest,
     Pict,
     ShpPict,
     NonShpPict,
@@ -71,6 +72,11 @@ enum class RtfKey : unsigned short {
     UnderlineDashDotDot,
     UnderlineWave,
     UnderlineNone,
+    UnderlineDouble,
+    UnderlineWords,
+    Caps,
+    SmallCaps,
+    Hidden,
     Super,
     Sub,
     NoSuperSub,
@@ -120,6 +126,16 @@ enum class RtfKey : unsigned short {
     CellMerged,
     CellVMergeFirst,
     CellVMerged,
+    TabLeader, // \tldot, \tlhyph...: the kind in the default
+    BorderSide, // \clbrdrt... \trbrdrt...: the border words after it describe that side
+    ParagraphBorder, // \brdrt... \box: a paragraph's border, not shown
+    BorderStyle, // \brdrs, \brdrth, \brdrdb...: a line
+    BorderNone, // \brdrnone, \brdrtbl: no line
+    BorderWidth,
+    BorderColor,
+    CellShadingColor, // \clcbpat
+    CellShading, // \clshdng, in hundredths of a percent
+    CellPatternColor, // \clcfpat
     // Pictures
     PngBlip,
     JpegBlip,

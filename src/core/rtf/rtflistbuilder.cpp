@@ -24,6 +24,12 @@ QTextListFormat::Style bulletStyle(QStringView text)
 
 } // namespace
 
+void RtfListBuilder::startList()
+{
+    m_readLevels.clear();
+    m_readListId = 0;
+}
+
 void RtfListBuilder::addList(int listId, const QList<Level> &levels)
 {
     m_lists.insert(listId, levels);
@@ -128,7 +134,11 @@ bool RtfListBuilder::tableFormat(const RtfParaState &para, QTextListFormat &f) c
 
 void RtfListBuilder::apply(QTextCursor &cursor, const RtfParaState &para)
 {
-    if (para.listOverride >= 0) {
+    // A \ls that names nothing the page defines beside an old-style \pn description (as
+    // some writers put both): the \pn description is the one that says what the list is.
+    const bool tableKnows
+        = m_overrides.contains(para.listOverride) || m_lists.contains(para.listOverride);
+    if (para.listOverride >= 0 && (tableKnows || !para.pnActive)) {
         m_pnList = nullptr;
         QTextListFormat f;
         if (!tableFormat(para, f))

@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include "core/rtf/metafilebitmap.h"
+#include "core/rtf/metafileplayer.h"
 
 namespace kelp::richtext {
 
@@ -146,10 +147,16 @@ QImage decodeRtfPicture(const RtfPicture &p)
         return imageFromPackedDib(p.data);
     case RtfPicture::WBitmap:
         return readWBitmap(p);
-    case RtfPicture::Wmf:
-        return bitmapFromWmf(p.data);
-    case RtfPicture::Emf:
-        return bitmapFromEmf(p.data);
+    case RtfPicture::Wmf: {
+        // A metafile that only holds a bitmap gives the bitmap at its own resolution;
+        // any other is drawn.
+        const QImage bitmap = bitmapFromWmf(p.data);
+        return bitmap.isNull() ? drawWmf(p.data) : bitmap;
+    }
+    case RtfPicture::Emf: {
+        const QImage bitmap = bitmapFromEmf(p.data);
+        return bitmap.isNull() ? drawEmf(p.data) : bitmap;
+    }
     case RtfPicture::Unknown:
     case RtfPicture::MacPict:
         break;

@@ -131,6 +131,36 @@ void RtfPictureGroup::appendOriginal(QByteArray &out, QByteArrayView group)
         out.append('}');
 }
 
+QByteArray RtfPictureGroup::binaryAsHex(QByteArrayView rtf)
+{
+    QByteArray out;
+    out.reserve(rtf.size() + rtf.size() / 8);
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    while (i < rtf.size()) {
+        if (rtf[i] != '\\' || i + 1 >= rtf.size()) {
+            ++i;
+            continue;
+        }
+        if (!isLetter(rtf[i + 1])) {
+            i += 2; // an escaped backslash or brace cannot start a word
+            continue;
+        }
+        const ControlWord w = readControlWord(rtf, i);
+        if (w.name == "bin" && w.hasValue && w.value > 0) {
+            const qsizetype n = qMin<qsizetype>(w.value, rtf.size() - w.end);
+            out.append(rtf.sliced(copied, i - copied));
+            appendHexLines(out, rtf.sliced(w.end, n));
+            out.append("\r\n");
+            copied = i = w.end + n;
+            continue;
+        }
+        i = w.end;
+    }
+    out.append(rtf.sliced(copied));
+    return out;
+}
+
 QSize RtfPictureGroup::displayTwips(QByteArrayView group)
 {
     qint64 picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;

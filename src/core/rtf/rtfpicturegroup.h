@@ -27,6 +27,10 @@ public:
     // at 100% scale; its picture data is kept.
     static QByteArray resized(QByteArrayView group, QSize twips);
 
+    // A whole RTF file with its \bin data as hex digits and nothing else changed, so that
+    // its picture bytes (NUL, CR, LF among them) survive being split into page lines.
+    static QByteArray binaryAsHex(QByteArrayView rtf);
+
     // A new {\pict\pngblip...} group for an image shown at the given size in twips.
     static void appendPng(QByteArray &out, const QImage &image, QSize twips);
 

@@ -4,6 +4,7 @@
 
 #include <QTextCursor>
 #include <QTextTable>
+#include <QTextTableCellFormat>
 
 namespace kelp::richtext {
 
@@ -11,7 +12,9 @@ namespace {
 
 // Nested tables could otherwise make the document as deep as the input.
 constexpr int kMaxDepth = 16;
-// Columns and rows come from the input; beyond these more cells add nothing.
+// Columns come from the input. Qt lays out a table's whole grid again for every column
+// added, so a row of more cells goes on in the next table row: every cell is kept, and a
+// row of n cells costs n, not n squared.
 constexpr int kMaxColumns = 64;
 // Qt lays out a table's whole grid again after every change to its rows, and removing a
 // row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
@@ -42,7 +45,8 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         format.setCellSpacing(0);
         // A nested row is defined after its cells: its padding is set when it ends.
         format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 4);
-        format.setBorder(1);
+        // Lines are the cells' own, as their border words give them.
+        format.setBorder(0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setBorderCollapse(true);
         int columns = 1;
@@ -73,6 +77,7 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         l.rowEnded = false;
         l.cellEnded = false;
         ++l.row;
+        l.firstRow = l.row;
         l.column = 0;
         if (m_levels.size() == 1)
             l.cells = m_cells;
@@ -87,9 +92,15 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
             ++l.column;
             if (l.column >= l.table->columns())
                 l.table->appendColumns(1);
-            cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
-            moved = true;
+        } else {
+            ++l.row;
+            l.column = 0;
+            const int rows = l.table->rows();
+            if (l.row >= rows)
+                l.table->appendRows(rowBatch(rows));
         }
+        cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
+        moved = true;
     }
     return moved;
 }
@@ -113,6 +124,7 @@ void RtfTableBuilder::endRow()
         format.setCellPadding(m_gap / 15.0);
         l.table->setFormat(format);
     }
+    applyLook(l, outermost ? l.cells : m_cells);
     mergeRow(l, outermost ? l.cells : m_cells);
     l.rowEnded = true;
     l.cellEnded = false;
@@ -123,13 +135,124 @@ void RtfTableBuilder::startRowDefinition()
     m_cells.clear();
     m_nextMerge = 0;
     m_gap = -1;
+    m_next = Cell();
+    for (Side &s : m_rowSides)
+        s = Side();
+    m_rowHasLook = false;
+    m_side = -1;
 }
 
 void RtfTableBuilder::addCellEdge(int twips)
 {
+    m_next.edge = twips;
+    m_next.merge = m_nextMerge;
+    if (m_next.shading.isValid() || m_next.shadingPercent > 0)
+        m_next.hasLook = true;
     if (m_cells.size() < kMaxColumns)
-        m_cells.append({twips, m_nextMerge});
+        m_cells.append(m_next);
+    m_next = Cell();
     m_nextMerge = 0;
+    m_side = -1;
+}
+
+void RtfTableBuilder::setBorderSide(int side)
+{
+    m_side = side >= 0 && side < 10 ? side : -1;
+    if (m_side >= 0 && m_side < 4)
+        m_next.hasLook = true;
+    else if (m_side >= 4)
+        m_rowHasLook = true;
+}
+
+void RtfTableBuilder::setBorderLine(bool line)
+{
+    if (m_side >= 0)
+        (m_side < 4 ? m_next.sides[m_side] : m_rowSides[m_side - 4]).line = line;
+}
+
+void RtfTableBuilder::setBorderWidth(int twips)
+{
+    if (m_side >= 0)
+        (m_side < 4 ? m_next.sides[m_side] : m_rowSides[m_side - 4]).width = qBound(0, twips, 1000);
+}
+
+void RtfTableBuilder::setBorderColor(const QColor &color)
+{
+    if (m_side >= 0)
+        (m_side < 4 ? m_next.sides[m_side] : m_rowSides[m_side - 4]).color = color;
+}
+
+void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells)
+{
+    QTextTable *table = l.table;
+    if (!m_rowHasLook) {
+        bool any = false;
+        for (const Cell &c : cells)
+            any = any || c.hasLook;
+        if (!any) {
+            // \trgaph is the space left and right of a cell's text; above and below it
+            // there is none (Qt's table padding would add it on all four sides).
+            const int row = l.firstRow;
+            const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
+            for (int c = 0; c < columns && row < table->rows(); ++c) {
+                QTextTableCell cell = table->cellAt(row, c);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setTopPadding(0);
+                f.setBottomPadding(0);
+                cell.setFormat(f);
+            }
+            return;
+        }
+    }
+    const int row = l.firstRow;
+    const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
+    if (row >= table->rows())
+        return;
+    for (int c = 0; c < columns; ++c) {
+        const Cell &cell = cells.at(c);
+        // A side the cell does not describe takes the row's: its outer edges or the lines
+        // between cells.
+        const Side sides[4] = {
+            cell.sides[0].line ? cell.sides[0] : m_rowSides[0],
+            cell.sides[1].line ? cell.sides[1] : (c == 0 ? m_rowSides[1] : m_rowSides[5]),
+            cell.sides[2].line ? cell.sides[2] : m_rowSides[2],
+            cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
+        };
+        QTextTableCellFormat f = table->cellAt(row, c).format().toTableCellFormat();
+        f.setTopPadding(0);
+        f.setBottomPadding(0);
+        const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
+        const auto style = [](const Side &s) {
+            return s.line ? QTextFrameFormat::BorderStyle_Solid
+                          : QTextFrameFormat::BorderStyle_None;
+        };
+        const auto brush
+            = [](const Side &s) { return QBrush(s.color.isValid() ? s.color : QColor(Qt::black)); };
+        f.setTopBorder(border(sides[0]));
+        f.setTopBorderStyle(style(sides[0]));
+        f.setTopBorderBrush(brush(sides[0]));
+        f.setLeftBorder(border(sides[1]));
+        f.setLeftBorderStyle(style(sides[1]));
+        f.setLeftBorderBrush(brush(sides[1]));
+        f.setBottomBorder(border(sides[2]));
+        f.setBottomBorderStyle(style(sides[2]));
+        f.setBottomBorderBrush(brush(sides[2]));
+        f.setRightBorder(border(sides[3]));
+        f.setRightBorderStyle(style(sides[3]));
+        f.setRightBorderBrush(brush(sides[3]));
+        if (cell.shading.isValid() && cell.shadingPercent == 0) {
+            f.setBackground(cell.shading);
+        } else if (cell.shadingPercent > 0) {
+            // A pattern colour over the background colour at the given share.
+            const QColor back = cell.shading.isValid() ? cell.shading : QColor(Qt::white);
+            const QColor fore = cell.pattern.isValid() ? cell.pattern : QColor(Qt::black);
+            const double share = cell.shadingPercent / 10000.0;
+            const auto mix = [share](int b, int f) { return qRound(b + (f - b) * share); };
+            f.setBackground(QColor(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
+                mix(back.blue(), fore.blue())));
+        }
+        table->cellAt(row, c).setFormat(f);
+    }
 }
 
 void RtfTableBuilder::mergeRow(Level &l, const QList<Cell> &cells)
@@ -138,7 +261,7 @@ void RtfTableBuilder::mergeRow(Level &l, const QList<Cell> &cells)
     // merged when their row (or, down, the last row of the merge) has ended, so that what
     // they hold is kept.
     QTextTable *table = l.table;
-    const int row = l.row;
+    const int row = l.firstRow;
     if (row >= table->rows())
         return;
     const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));

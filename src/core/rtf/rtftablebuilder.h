@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QColor>
 #include <QList>
 
 class QTextCursor;
@@ -50,11 +51,39 @@ public:
     void setCellMerge(Merge merge) { m_nextMerge |= merge; }
     void addCellEdge(int twips);
 
+    // Borders and shading of the row definition. A side word (\clbrdrt... for the next
+    // cell, \trbrdrt... for the row: 0-3 cell top, left, bottom, right; 4-9 row top, left,
+    // bottom, right, inner horizontal, inner vertical) makes the following border words
+    // describe it; a paragraph border word ends that. A side drawn by no word has no line
+    // (\brdrnone and \brdrtbl neither).
+    void setBorderSide(int side);
+    void endBorderSide() { m_side = -1; }
+    void setBorderLine(bool line);
+    void setBorderWidth(int twips);
+    void setBorderColor(const QColor &color);
+    void setCellShadingColor(const QColor &color) { m_next.shading = color; }
+    void setCellShading(int hundredthsPercent)
+    {
+        m_next.shadingPercent = qBound(0, hundredthsPercent, 10000);
+    }
+    void setCellPatternColor(const QColor &color) { m_next.pattern = color; }
+
 private:
+    struct Side
+    {
+        bool line = false;
+        int width = 0; // twips; 0 as thin as can be drawn
+        QColor color;
+    };
     struct Cell
     {
         int edge = 0;
         unsigned char merge = 0;
+        bool hasLook = false; // a border or shading word was given for it
+        Side sides[4]; // top, left, bottom, right
+        QColor shading;
+        int shadingPercent = 0;
+        QColor pattern;
     };
     // A merge down in progress: merged once it ends, so that a long one costs one merge.
     struct MergeDown
@@ -67,6 +96,7 @@ private:
     {
         QTextTable *table = nullptr;
         int row = 0;
+        int firstRow = 0; // of the RTF row: a row of more cells than columns takes more
         int column = 0;
         bool cellEnded = false;
         bool rowEnded = false;
@@ -74,12 +104,17 @@ private:
         QList<MergeDown> down; // per column
     };
     void mergeRow(Level &level, const QList<Cell> &cells);
+    void applyLook(Level &level, const QList<Cell> &cells);
     static void endMergeDown(Level &level, int column);
     // Leaves the innermost table: pending merges are made and rows made ahead removed.
     void closeLevel();
 
     std::vector<Level> m_levels;
     QList<Cell> m_cells;
+    Cell m_next; // borders and shading of the cell being defined
+    Side m_rowSides[6];
+    bool m_rowHasLook = false;
+    int m_side = -1; // the side border words describe
     unsigned char m_nextMerge = 0;
     int m_gap = -1; // none given
 };

@@ -22,6 +22,9 @@ public:
     // The file was read but seems cut short; the text to show is
     // messages::incompleteFile(file name of path).
     virtual void warnIncompleteFile(const QString &path) = 0;
+    // An imported file had headings with characters Shift-JIS cannot hold, now "?"; the
+    // text to show is messages::captionsReplaced().
+    virtual void noteCaptionsReplaced() { }
 };
 
 } // namespace kelp

@@ -26,8 +26,14 @@ LoadResult fromImport(const ReadResult &read, int nodesBefore)
 LoadResult load(DocumentModel &model, const QString &path, const QString &source, TreeNode *anchor,
     AttachMode mode, DocumentPrompts &prompts)
 {
-    if (!isDocumentPath(path))
-        return fromImport(importText(model, source, anchor, mode), 0);
+    if (!isDocumentPath(path)) {
+        bool replaced = false;
+        const ReadResult read
+            = importText(model, source, anchor, mode, TextImportEncoding::Detect, &replaced);
+        if (replaced)
+            prompts.noteCaptionsReplaced();
+        return fromImport(read, 0);
+    }
 
     const ReadResult read = readDocumentFile(
         model, source, isCompressedDocumentPath(path), anchor, mode, prompts.restoreTree());
@@ -51,7 +57,9 @@ LoadResult load(DocumentModel &model, const QString &path, const QString &source
         result.nodesAdded = read.nodesAdded;
         return result;
     }
-    return fromImport(importText(model, source, anchor, mode), read.nodesAdded);
+    // A damaged document is the program's own Shift-JIS text, whatever it looks like.
+    return fromImport(
+        importText(model, source, anchor, mode, TextImportEncoding::ShiftJis), read.nodesAdded);
 }
 
 } // namespace

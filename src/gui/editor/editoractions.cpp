@@ -444,25 +444,15 @@ void EditorActions::actionSubScriptExecute()
 
 void EditorActions::actionFontDlgExecute()
 {
-    const CharAttributes &f = m_form.selectionFormat();
-    QFont initial(f.face);
-    if (f.size > 0)
-        initial.setPointSizeF(f.size);
-    initial.setBold(f.bold);
-    initial.setItalic(f.italic);
-    initial.setUnderline(f.underline);
-    initial.setStrikeOut(f.strikeOut);
+    const QFont initial = fontDialogStart(m_form.selectionFormat());
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, initial, m_window);
     if (!ok)
         return;
-    CharChange change;
-    change.face = chosen.family();
-    change.size = chosen.pointSizeF();
-    change.bold = chosen.bold();
-    change.italic = chosen.italic();
-    change.underline = chosen.underline();
-    change.strikeOut = chosen.strikeOut();
+    const CharChange change = fontDialogChange(initial, chosen);
+    if (!change.face && !change.size && !change.bold && !change.italic && !change.underline
+        && !change.strikeOut)
+        return;
     mergeFormat(change);
     m_form.editorSelectionChange();
 }
