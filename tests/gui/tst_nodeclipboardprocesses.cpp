@@ -60,27 +60,24 @@ public:
             m_reason = "Xvfb not installed (scripts/setup.sh installs xvfb)";
             return;
         }
-        for (int n = 70; n < 120; ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            m_server.start(xvfb,
-                {QStringLiteral(":%1").arg(n), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
-            if (!m_server.waitForStarted(5000))
-                break;
-            for (int wait = 0; wait < 100; ++wait) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_display = QStringLiteral(":%1").arg(n);
-                    return;
-                }
-                if (m_server.waitForFinished(50))
-                    break; // taken after all; try the next number
+        // Xvfb picks a free display number itself and names it on the descriptor given,
+        // so tests running side by side never share or fight over a server.
+        m_server.start(xvfb,
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("640x480x24")});
+        if (m_server.waitForStarted(5000)) {
+            QByteArray number;
+            while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+                number += m_server.readAllStandardOutput();
+            bool ok = false;
+            const int n = number.trimmed().toInt(&ok);
+            if (ok) {
+                m_display = QStringLiteral(":%1").arg(n);
+                return;
             }
-            if (m_server.state() != QProcess::NotRunning) {
-                m_server.kill();
-                m_server.waitForFinished(3000);
-            }
+            m_server.kill();
+            m_server.waitForFinished(3000);
         }
         m_reason = "Xvfb did not start";
     }

@@ -24,6 +24,8 @@
 #ifdef KELP_PEER_XCB
 #include <QElapsedTimer>
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 #endif
 
 using namespace kelp;
@@ -71,6 +73,30 @@ void refreshServerTime(QWindow &window)
 #endif
 }
 
+// The window that holds the X clipboard now (0 for none), asked of the server itself: the
+// answer comes after every request this process sent before it, its own claim included.
+quint32 clipboardOwner()
+{
+#ifdef KELP_PEER_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return 0;
+    xcb_connection_t *c = x11->connection();
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+    if (!atom)
+        return 0;
+    xcb_get_selection_owner_reply_t *owner
+        = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+    const quint32 window = owner ? owner->owner : 0;
+    free(owner);
+    free(atom);
+    return window;
+#else
+    return 0;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,8 +123,16 @@ int main(int argc, char **argv)
         } else if ((cmd == QLatin1String("copy") || cmd == QLatin1String("cut"))
             && words.size() == 2) {
             model.selectOnly(find(model, words[1]));
-            refreshServerTime(stamp);
-            const bool ok = cmd == QLatin1String("copy") ? transfer.copy() : transfer.cut();
+            // Under load the fresh server time can come late and X then refuses the claim
+            // as older than the other process's: claim again until the owner has changed.
+            const quint32 before = clipboardOwner();
+            bool ok = false;
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                refreshServerTime(stamp);
+                ok = cmd == QLatin1String("copy") ? transfer.copy() : transfer.cut();
+                if (!ok || before == 0 || clipboardOwner() != before)
+                    break;
+            }
             answer(ok ? QStringLiteral("OK") : QStringLiteral("ERR nothing selected"));
         } else if (cmd == QLatin1String("focus") && words.size() == 2) {
             model.setFocusedNode(find(model, words[1]));
