@@ -10,6 +10,7 @@
 #include "core/system/programfolder.h"
 #include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
+#include "gui/busycursor.h"
 #include "gui/editcommandrouting.h"
 #include "gui/editor/editoractions.h"
 #include "gui/editor/editorform.h"
@@ -53,20 +54,6 @@ namespace kelp::gui {
 
 using commands::Command;
 using settings::Key;
-
-namespace {
-
-// A long read or write shows the busy cursor; questions asked meanwhile lift it.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_arguments(arguments)

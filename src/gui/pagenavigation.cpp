@@ -9,6 +9,7 @@
 #include "core/session/documentsession.h"
 #include "core/session/pagebinding.h"
 #include "gui/actionregistry.h"
+#include "gui/busycursor.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/finddlg.h"
 #include "gui/mainstatusbar.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 namespace kelp::gui {
 
@@ -281,7 +284,7 @@ void PageNavigation::search(int start)
     // The walk: pages are scanned, and only a page that can hold the text is loaded. On a
     // huge document a miss still takes a moment, so after half a second the status bar
     // counts the nodes and Esc stops the walk; other input waits until it is done.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<BusyCursor> busy(std::in_place);
     m_walking = true;
     m_cancelWalk = false;
     qApp->installEventFilter(this);
@@ -303,7 +306,7 @@ void PageNavigation::search(int start)
     const DocumentFind::Hit hit = walk.find(m_model.focusedNode(), what, opts, progress);
     qApp->removeEventFilter(this);
     m_walking = false;
-    QApplication::restoreOverrideCursor();
+    busy.reset();
     if (walk.cancelled()) {
         m_statusBar.setPanelText(0, QStringLiteral("検索を中止しました。"));
         return;

@@ -4,6 +4,7 @@
 #include "core/page/objectpackage.h"
 #include "core/page/tabletext.h"
 #include "gui/actionregistry.h"
+#include "gui/busycursor.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/inserttabledlg.h"
 #include "gui/editor/kelprichedit.h"
@@ -70,15 +71,17 @@ void InsertActions::insertPicture()
         m_window, QString(), richtext::pictureFilter(m_plugins.formats()));
     if (path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const richtext::LoadedPicture loaded = richtext::loadPicture(path, &m_plugins);
-    if (!loaded.image.isNull()) {
-        QTextCursor cursor = editor->textCursor();
-        richtext::insertPicture(cursor, loaded.image);
-        editor->setTextCursor(cursor);
-        editor->ensureCursorVisible();
+    richtext::LoadedPicture loaded;
+    {
+        const BusyCursor busy;
+        loaded = richtext::loadPicture(path, &m_plugins);
+        if (!loaded.image.isNull()) {
+            QTextCursor cursor = editor->textCursor();
+            richtext::insertPicture(cursor, loaded.image);
+            editor->setTextCursor(cursor);
+            editor->ensureCursorVisible();
+        }
     }
-    QApplication::restoreOverrideCursor();
     if (loaded.image.isNull())
         Prompter::instance().message(
             m_window, loaded.error, Prompter::Buttons::Ok, Prompter::Icon::Error);
@@ -138,7 +141,7 @@ void InsertActions::insertObject()
             Prompter::Buttons::Ok, Prompter::Icon::Error);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyCursor busy;
     richtext::PackagedFile packaged;
     packaged.label = info.fileName();
     packaged.fileName = QDir::toNativeSeparators(info.absoluteFilePath());
@@ -156,7 +159,6 @@ void InsertActions::insertObject()
     richtext::insertPackage(cursor, packaged, shown);
     editor->setTextCursor(cursor);
     editor->ensureCursorVisible();
-    QApplication::restoreOverrideCursor();
 }
 
 void InsertActions::openObject(int position)

@@ -8,6 +8,7 @@
 #include "core/session/mergesplit.h"
 #include "core/settings/settingsview.h"
 #include "gui/actionregistry.h"
+#include "gui/busycursor.h"
 #include "gui/prompter.h"
 #include "gui/tree/nodedelegate.h"
 #include "gui/tree/treeform.h"
@@ -22,19 +23,6 @@ namespace kelp::gui {
 
 using commands::Command;
 using settings::Key;
-
-namespace {
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 TransferActions::TransferActions(TTreeForm &form, DocumentModel &model, PageBinding &binding,
     PageEditor &editor, DocumentPrompts &prompts, FileChooser chooseFiles, QWidget *window,
