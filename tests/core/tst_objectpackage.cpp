@@ -19,7 +19,8 @@ PackagedFile sampleFile()
     PackagedFile f;
     f.label = QStringLiteral("報告.txt");
     f.fileName = QStringLiteral("C:\\work\\報告.txt");
-    f.contents = QByteArray("line one\r\n\0binary\xff", 20);
+    static const char bytes[] = "line one\r\n\0binary\xff";
+    f.contents = QByteArray(bytes, sizeof bytes - 1); // a NUL and a high byte inside
     return f;
 }
 
