@@ -43,17 +43,25 @@ int runPage(const CommandLine &line)
                            .arg(model.nodeCount()));
     }
 
-    // The bytes the editor would be given: every line followed by CR LF.
+    // The bytes the editor would be given: every line followed by CR LF. Each stage lets
+    // go of what it no longer needs (the document, the bytes, the page), so that a page of
+    // hundreds of megabytes is held at most twice over.
+    const kelp::PageLines &lines = node->data().content;
     QByteArray bytes;
-    for (const QByteArray &line : node->data().content)
-        bytes.append(line).append("\r\n");
+    bytes.reserve(lines.byteSize() + 2 * lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes.append(lines.view(i)).append("\r\n", 2);
+    model.clear();
     QTextDocument doc;
     kelp::richtext::loadPageBytes(doc, bytes);
+    bytes = QByteArray();
     if (rtf) {
         const QByteArray out = kelp::richtext::writeRtf(doc);
         std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     } else {
-        printPlainText(kelp::richtext::plainText(doc));
+        QString text = kelp::richtext::plainText(doc);
+        doc.clear();
+        printPlainText(text);
     }
     return std::fflush(stdout) == 0 ? Success : failure(QStringLiteral("cannot write the output"));
 }

@@ -183,13 +183,28 @@ void printErr(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-void printPlainText(QString text)
+void printPlainText(QStringView text)
 {
     if (text.isEmpty())
         return;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text += QLatin1Char('\n');
-    printOut(text);
+    // In pieces, so that a page of hundreds of megabytes is never held a second and a
+    // third time (without its CRs, then as UTF-8) while it is written.
+    constexpr qsizetype Piece = 1 << 20;
+    QByteArray out;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + Piece);
+        // A surrogate pair and a CR LF stay whole.
+        if (end < text.size()
+            && (text[end - 1].isHighSurrogate()
+                || (text[end - 1] == QLatin1Char('\r') && text[end] == QLatin1Char('\n'))))
+            ++end;
+        QString piece = text.mid(at, end - at).toString();
+        piece.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        out = piece.toUtf8();
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        at = end;
+    }
+    std::fputc('\n', stdout);
 }
 
 } // namespace kelptool

@@ -39,6 +39,6 @@ void printOut(const QString &text);
 void printErr(const QString &text);
 // Plain page text (paragraphs ended by CR LF) as UTF-8 lines ended by LF, the last one
 // included; an empty page prints nothing.
-void printPlainText(QString text);
+void printPlainText(QStringView text);
 
 } // namespace kelptool

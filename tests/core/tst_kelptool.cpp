@@ -336,6 +336,40 @@ TEST(Kelptool, PagePrintsTextAndRtfOfTheNthNode)
     }
 }
 
+TEST(Kelptool, LongPagesArePrintedWholeAcrossTheWritePieces)
+{
+    // Text is written in pieces of 2^20 characters: a paragraph end, a surrogate pair and a
+    // multi-byte character standing on a piece's edge must come out whole.
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("long.kpa");
+    const qsizetype piece = 1 << 20;
+    struct Row
+    {
+        const char *name;
+        qsizetype before; // plain "a" characters before the edge case
+        QByteArray rtfAtEdge;
+        QString textAtEdge;
+    };
+    const Row rows[] = {
+        {"CR LF across the edge", piece - 1, "\\par b", QStringLiteral("\nb")},
+        {"surrogate pair across the edge", piece - 1, "\\u-10179?\\u-8694?",
+            QString::fromUtf8("\xF0\x9F\x98\x8A")},
+        {"kanji on the edge", piece - 1, "\\'93\\'fa", QString::fromUtf8("日")},
+    };
+    for (const Row &r : rows) {
+        QByteArray page = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 x;}}"
+                          "\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+        page += QByteArray(r.before, 'a') + r.rtfAtEdge + "\\par\r\n}";
+        ASSERT_TRUE(kelptest::writeAll(doc,
+            "<chapter>long\r\n<attribute>-1,0,0\r\n<content>\r\n" + page + "\r\n</content>\r\n"));
+        const ToolRun run = kelptool({"page", doc, "1"});
+        EXPECT_EQ(run.exitCode, 0) << r.name;
+        EXPECT_EQ(
+            QString::fromUtf8(run.out), QString(r.before, QLatin1Char('a')) + r.textAtEdge + "\n")
+            << r.name;
+    }
+}
+
 TEST(Kelptool, Rtf2TxtReadsForeignFiles)
 {
     QTemporaryDir dir;
