@@ -1,5 +1,7 @@
 #include "gui/editor/inserttabledlg.h"
 
+#include "gui/okcancelbuttons.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -77,15 +79,7 @@ TInsertTableDlg::TInsertTableDlg(QWidget *parent)
     notice->setBackgroundRole(QPalette::Base);
     notice->setMargin(6);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton *cancel
-        = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = addOkCancelButtons(this).box;
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(counts);

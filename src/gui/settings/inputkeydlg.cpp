@@ -1,5 +1,7 @@
 #include "gui/settings/inputkeydlg.h"
 
+#include "gui/okcancelbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -87,15 +89,7 @@ TInputKeyDlg::TInputKeyDlg(const Shortcut &preset, QWidget *parent) : QDialog(pa
     m_edit->setShortcut(preset);
     m_edit->setMinimumWidth(200);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton *cancel
-        = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = addOkCancelButtons(this).box;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_edit);

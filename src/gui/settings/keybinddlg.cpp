@@ -3,6 +3,7 @@
 #include "core/commands/shortcuttext.h"
 #include "core/settings/settingsview.h"
 #include "gui/actionregistry.h"
+#include "gui/okcancelbuttons.h"
 #include "gui/settings/inputkeydlg.h"
 
 #include <QAction>
@@ -119,14 +120,8 @@ TKeyBindDlg::TKeyBindDlg(
         [this](QTreeWidgetItem *item) { editItem(item); });
     m_list->installEventFilter(this);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setAutoDefault(false);
-    QPushButton *cancel
-        = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    cancel->setAutoDefault(false);
+    // Enter edits the focused command, so no button is the default.
+    QDialogButtonBox *buttons = addOkCancelButtons(this, false, false).box;
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         writeKeys();
         accept();

@@ -2,6 +2,7 @@
 
 #include "core/settings/inivalue.h"
 #include "core/settings/settingskeys.h"
+#include "gui/okcancelbuttons.h"
 #include "gui/settings/colorbox.h"
 
 #include <QCheckBox>
@@ -72,15 +73,7 @@ TSettingDlg::TSettingDlg(QWidget *parent) : QDialog(parent), m_pages(new QTabWid
     buildPrint();
     m_pages->setCurrentIndex(0);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton *cancel
-        = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TSettingDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TSettingDlg::reject);
+    QDialogButtonBox *buttons = addOkCancelButtons(this).box;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -1,5 +1,7 @@
 #include "gui/tree/sortdlg.h"
 
+#include "gui/okcancelbuttons.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -32,14 +34,10 @@ TSortDlg::TSortDlg(bool childrenAllowed, bool siblingsAllowed, QWidget *parent) 
     optionsLayout->addWidget(m_recursive);
     optionsLayout->addWidget(m_reverse);
 
-    auto *buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("ButtonOK"));
-    m_ok->setDefault(true);
-    m_cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    m_cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const OkCancelButtons buttonRow = addOkCancelButtons(this);
+    QDialogButtonBox *buttons = buttonRow.box;
+    m_ok = buttonRow.ok;
+    m_cancel = buttonRow.cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(target);
