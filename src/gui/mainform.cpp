@@ -373,13 +373,15 @@ void TMainForm::idlePass()
     m_inIdlePass = false;
 }
 
-QString TMainForm::currentKeyText(Command command) const
+QString TMainForm::currentKeyText(Command command, const SettingsView *stored) const
 {
     if (m_registry->action(command))
         return commands::shortcutText(commands::fromKeySequence(m_registry->assignedKey(command)));
     // A command not built yet has only what the file holds for it.
     const commands::CommandDef &def = commands::commandDef(command);
-    return SettingsView().readShortcut(def.name, commands::defaultKey(command));
+    const QString fallback = commands::defaultKey(command);
+    return stored ? stored->readShortcut(def.name, fallback)
+                  : SettingsView().readShortcut(def.name, fallback);
 }
 
 void TMainForm::applyKeyBind()
@@ -398,7 +400,10 @@ void TMainForm::applyKeyBind()
 
 void TMainForm::keySetting()
 {
-    TKeyBindDlg dialog([this](Command c) { return currentKeyText(c); }, m_registry, this);
+    // The file is read once for all the commands the list shows.
+    const SettingsView stored;
+    TKeyBindDlg dialog(
+        [this, &stored](Command c) { return currentKeyText(c, &stored); }, m_registry, this);
     if (dialog.exec() == QDialog::Accepted)
         applyKeyBind();
 }

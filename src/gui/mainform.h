@@ -15,6 +15,7 @@ namespace kelp {
 class DocumentModel;
 class DocumentSession;
 class PageBinding;
+class SettingsView;
 class TreeNode;
 } // namespace kelp
 
@@ -103,8 +104,10 @@ public:
     void keySetting();
     // The settings dialog; after OK the settings are applied again.
     void setting();
-    // The text of the key a command carries now.
-    QString currentKeyText(kelp::commands::Command command) const;
+    // The text of the key a command carries now; a command not built yet answers from
+    // the view given (else from the file read afresh).
+    QString currentKeyText(
+        kelp::commands::Command command, const kelp::SettingsView *stored = nullptr) const;
 
 signals:
     // The start sequence has run and the start document is shown.
