@@ -105,7 +105,7 @@ void EditCommandRouting::updateActions()
         break;
     }
     case Target::Tree:
-        // The node commands decide; until the tree has them there is nothing to move.
+        // The node commands decide; select all selects every node.
         for (const Slot slot : {Copy, Cut, Paste}) {
             const QAction *own = paneAction(where, slot);
             m_routed[slot]->setEnabled(own && own->isEnabled());
