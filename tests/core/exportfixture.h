@@ -40,11 +40,20 @@ inline QByteArray rtfPage(const QList<QByteArray> &paragraphs)
         if (!first)
             out += "\r\n";
         first = false;
-        for (const char c : kelp::cp932::fromUnicode(QString::fromUtf8(p))) {
-            if (quint8(c) >= 0x80)
-                out += "\\'" + QByteArray::number(quint8(c), 16);
-            else
+        const QByteArray bytes = kelp::cp932::fromUnicode(QString::fromUtf8(p));
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto hex = [&](qsizetype at) {
+                out += "\\'" + QByteArray::number(quint8(bytes[at]), 16).rightJustified(2, '0');
+            };
+            const char c = bytes[i];
+            if (kelp::cp932::isLeadByte(quint8(c)) && i + 1 < bytes.size()) {
+                hex(i);
+                hex(++i);
+            } else if (quint8(c) >= 0x80 || c == '{' || c == '}' || c == '\\') {
+                hex(i);
+            } else {
                 out += c;
+            }
         }
         out += "\\par";
     }
