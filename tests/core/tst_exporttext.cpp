@@ -4,6 +4,7 @@
 #include "core/export/opmlexport.h"
 #include "core/export/rtfexport.h"
 #include "core/export/textexport.h"
+#include "core/kpa/kpareader.h"
 #include "core/kpa/textimport.h"
 #include "core/page/pagecontent.h"
 #include "core/rtf/rtfreader.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QXmlStreamReader>
@@ -194,4 +196,80 @@ TEST_F(ExportTextTest, OpmlIsWellFormedWithEachPageInItsNote)
         (QStringList {
             ".A|a1\na2", "..A1|x", ".B", "..C & <D> \"q\"|tab\there\nx & <x>", "...deep|d"}));
     EXPECT_TRUE(read("tree.opml").startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+namespace {
+
+QString loadedText(const QByteArray &page)
+{
+    QTextDocument doc;
+    richtext::loadPageBytes(doc, page);
+    return richtext::plainText(doc);
+}
+
+PageLines linesOf(const QByteArray &page)
+{
+    PageLines lines;
+    for (const QByteArray &line : page.split('\n'))
+        lines.append(line.endsWith('\r') ? line.chopped(1) : line);
+    return lines;
+}
+
+} // namespace
+
+TEST(PagePlainText, TheFastScanGivesTheLoadedPagesTextWheneverItIsUsed)
+{
+    QList<QByteArray> pages = {
+        rtfPage({"一行目", "<nlink>Chapter</nlink> two", "", "tab\there"}),
+        rtfPage({"only"}),
+        rtfPage({}),
+        // As Windows writes a page: its generator group, \lang words, \u with a fallback.
+        "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl{\\f0\\fswiss"
+        "\\fprq2\\fcharset128 \\'82\\'6c\\'82\\'72 \\'82\\'6f\\'83\\'53\\'83\\'56\\'83\\'62\\'83"
+        "\\'4e;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Msftedit "
+        "5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1041\\f0\\fs20 a\\cf1\\b b\\b0\\cf0 "
+        "\\u8364?\\~x\\par\r\n{\\i grouped}\\line next\\par\r\n\\par\r\n}\r\n",
+        // A last paragraph without its end, a page without any.
+        "{\\rtf1\\ansi a\\par b}",
+        "{\\rtf1\\ansi}",
+        // What the scan must leave to the reader.
+        "{\\rtf1\\ansi a{\\v hidden}b\\par}",
+        "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl a\\cell b\\cell\\row\\pard after\\par}",
+        "{\\rtf1\\ansi a\\page b\\par}",
+        "{\\rtf1\\ansi{\\pntext 1.\\tab}a\\par}",
+        "{\\rtf1\\ansi a{\\*\\unknown x}b\\par}",
+    };
+    if (!kelptest::corpusRoot().isEmpty()) {
+        const QDir dir(kelptest::corpusPath(QStringLiteral("rtf")));
+        for (const QString &name : dir.entryList({QStringLiteral("*.rtf")}, QDir::Files)) {
+            const QByteArray bytes = kelptest::readAll(dir.filePath(name));
+            pages << bytes;
+            QTextDocument doc;
+            richtext::readRtf(doc, bytes);
+            pages << richtext::writeRtf(doc);
+        }
+    }
+    // The pages kelptool generates for the benchmarks.
+    QTemporaryDir dir;
+    const QString generated = dir.filePath(QStringLiteral("g.kpa"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(KELPTOOL_PATH),
+                  {"generate", "--nodes", "60", "--page-bytes", "3000", generated}),
+        0);
+    DocumentModel model;
+    ASSERT_TRUE(readDocument(model, generated, nullptr, AttachMode::AddChildLast, true).ok);
+    for (const TreeNode *n = model.firstNode(); n; n = model.nextNode(n))
+        pages << n->data().content.join("\r\n");
+
+    int scanned = 0;
+    for (const QByteArray &page : std::as_const(pages)) {
+        const PageLines lines = linesOf(page);
+        const QString expected = loadedText(lines.join("\r\n"));
+        EXPECT_EQ(pagePlainTextUnicode(lines), expected) << page.left(300).toStdString();
+        scanned += scanReadsPageExactly(lines.join("\r\n")) ? 1 : 0;
+    }
+    // The fast way is taken for the editor's ordinary pages, not only for toy ones.
+    EXPECT_TRUE(scanReadsPageExactly(pages[0]));
+    EXPECT_TRUE(scanReadsPageExactly(pages[3]));
+    EXPECT_FALSE(scanReadsPageExactly(pages[6]));
+    EXPECT_GE(scanned, 60 + 5);
 }

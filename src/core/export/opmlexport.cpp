@@ -1,12 +1,11 @@
 #include "core/export/opmlexport.h"
 
 #include "core/export/documentwalk.h"
+#include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
-#include "core/page/pagecontent.h"
 #include "core/system/cp932.h"
 
 #include <QIODevice>
-#include <QTextDocument>
 
 namespace kelp {
 namespace {
@@ -98,18 +97,12 @@ bool writeOpml(const DocumentModel &model, const QString &title, QIODevice &out,
         b.append("<outline text=\"");
         appendEscaped(b, cp932::toUnicode(node->data().caption));
         b.append('"');
-        const PageLines &content = node->data().content;
-        if (!content.isEmpty()) {
-            QTextDocument doc;
-            doc.setUndoRedoEnabled(false);
-            richtext::loadPageBytes(doc, content.join("\r\n"));
-            QString text = richtext::plainText(doc);
+        QString text = pagePlainTextUnicode(node->data().content);
+        if (!text.isEmpty()) {
             text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            if (!text.isEmpty()) {
-                b.append(" _note=\"");
-                appendEscaped(b, text);
-                b.append('"');
-            }
+            b.append(" _note=\"");
+            appendEscaped(b, text);
+            b.append('"');
         }
         if (node->hasChildren()) {
             b.append(">\n");

@@ -1,6 +1,7 @@
 #include "core/export/textexport.h"
 
 #include "core/export/documentwalk.h"
+#include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"
 
@@ -64,18 +65,6 @@ bool writeNodes(
 }
 
 } // namespace
-
-QByteArray pagePlainText(const PageLines &content)
-{
-    if (content.isEmpty())
-        return {};
-    // Read as the editor reads a page: lines joined by CR LF, so that a plain text page
-    // gets no empty paragraph after its last line.
-    QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
-    richtext::loadPageBytes(doc, content.join("\r\n"));
-    return richtext::plainTextCp932(doc);
-}
 
 bool writeDocumentText(const DocumentModel &model, QIODevice &out, const ExportProgress &progress)
 {

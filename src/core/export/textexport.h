@@ -2,6 +2,7 @@
 
 #include "core/export/exportfile.h"
 #include "core/export/exportprogress.h"
+#include "core/export/pagetext.h"
 
 #include <QByteArray>
 
@@ -37,8 +38,5 @@ bool writeDocumentText(
     const DocumentModel &model, QIODevice &out, const ExportProgress &progress = {});
 bool writeOutlineText(
     const DocumentModel &model, QIODevice &out, const ExportProgress &progress = {});
-
-// A stored page's text in CP932, lines separated (not ended) by CR LF.
-QByteArray pagePlainText(const PageLines &content);
 
 } // namespace kelp
