@@ -63,6 +63,9 @@ public:
     void append(QTextCursor &cursor, const TreeNode &node, const QString &number, bool newBlock,
         bool breakBefore) const
     {
+        // Inside an edit block the cursor does not lay out the text after every insertion,
+        // which would cost more than all the rest.
+        cursor.beginEditBlock();
         if (newBlock)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         if (breakBefore) {
@@ -93,6 +96,7 @@ public:
         cursor.movePosition(QTextCursor::End);
         // The empty line after the page.
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.endEditBlock();
     }
 
 private:
