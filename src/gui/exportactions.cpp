@@ -73,10 +73,12 @@ QFileDialog *ExportActions::makeDialog(
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(filters.constFirst());
     dialog->setDefaultSuffix(types.front().suffix);
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters, &types]() {
+    // The tables live as long as the program.
+    const std::vector<kelp::ExportType> *table = &types;
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, filters, table]() {
         const int index = shownTypeIndex(filters, dialog->selectedNameFilter());
         if (index >= 0)
-            dialog->setDefaultSuffix(types[size_t(index)].suffix);
+            dialog->setDefaultSuffix((*table)[size_t(index)].suffix);
     });
     return dialog;
 }

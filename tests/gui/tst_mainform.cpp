@@ -102,9 +102,9 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     for (QAction *a : form.menuBar()->actions().first()->menu()->actions())
         fileEntries << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(fileEntries,
-        QStringList(
-            {"新規作成(&N)", "開く(&O)...", "最近開いたファイル(&M)", "最近開いたファイル２(&M)",
-                "-", "上書き保存(&S)", "名前をつけて保存(&A)...", "-", "終了(&X)"}));
+        QStringList({"新規作成(&N)", "開く(&O)...", "最近開いたファイル(&M)",
+            "最近開いたファイル２(&M)", "-", "上書き保存(&S)", "名前をつけて保存(&A)...", "-",
+            "エクスポート(&E)", "-", "終了(&X)"}));
     EXPECT_EQ(form.action("ActionNew")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(form.action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(form.action("ActionSave")->shortcut(), QKeySequence("Ctrl+S"));
