@@ -1,0 +1,214 @@
+#include "core/export/siteexport.h"
+
+#include "core/export/exportfile.h"
+#include "core/export/htmltext.h"
+#include "core/export/pagehtml.h"
+#include "core/export/sitemenu.h"
+#include "core/export/templatefill.h"
+#include "core/model/documentmodel.h"
+#include "core/system/cp932.h"
+#include "core/system/systemerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kelp::html {
+
+namespace {
+
+// Templates are small pages; anything this large is not one, and is not read into memory.
+constexpr qint64 MaxTemplateBytes = 4 * 1024 * 1024;
+
+QString pageFileName(int number)
+{
+    return QStringLiteral("%1.htm").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+// The template's lines, each ended by CR LF whatever the file used.
+QString crLfLines(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype begin = 0;
+    while (begin < text.size()) {
+        qsizetype end = begin;
+        while (
+            end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        out += QStringView(text).sliced(begin, end - begin);
+        out += QLatin1String("\r\n");
+        if (end < text.size() && text[end] == QLatin1Char('\r') && end + 1 < text.size()
+            && text[end + 1] == QLatin1Char('\n'))
+            ++end;
+        begin = end + 1;
+    }
+    return out;
+}
+
+bool readTemplate(const QString &folder, const QString &name, QString *text, QString *error)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    const auto fail = [&](const QString &reason) {
+        *error = QStringLiteral("テンプレート「%1」を読み込めませんでした。")
+                     .arg(QDir::toNativeSeparators(path))
+            + QLatin1Char('\n') + reason;
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemErrorText(errno));
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MaxTemplateBytes) {
+        const int e = errno;
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            return fail(systemErrorText(EISDIR));
+        return fail(st.st_size > MaxTemplateBytes
+                ? QStringLiteral("テンプレートとしては大きすぎるファイルです。")
+                : systemErrorText(e));
+    }
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(systemErrorText(e));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    *text = crLfLines(cp932::toUnicode(bytes));
+    return true;
+}
+
+bool fillSiteTemplate(const QString &folder, const QString &name, const QStringList &arguments,
+    QByteArray *bytes, QString *error)
+{
+    QString pattern;
+    if (!readTemplate(folder, name, &pattern, error))
+        return false;
+    QString filled;
+    QString formatError;
+    if (!fillTemplate(pattern, arguments, &filled, &formatError)) {
+        *error = QStringLiteral("テンプレート「%1」の書式が正しくありません。")
+                     .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + name))
+            + QLatin1Char('\n') + formatError;
+        return false;
+    }
+    // An argument may hold a line end of its own (a folder name can); every line of the
+    // page still ends in CR LF.
+    *bytes = encodeHtml(crLfLines(filled));
+    return true;
+}
+
+// The page bytes as the working copy takes them: every stored line followed by CR LF.
+QByteArray pageBytes(const TreeNode &node)
+{
+    const PageLines &lines = node.data().content;
+    QByteArray bytes;
+    bytes.reserve(lines.byteSize() + 2 * lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes.append(lines.view(i)).append("\r\n", 2);
+    return bytes;
+}
+
+bool makeSiteFolder(const QString &folder, QString *error)
+{
+    struct stat st = {};
+    const QByteArray name = QFile::encodeName(folder);
+    if (::stat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        *error = QStringLiteral("「%1」はフォルダではないため、サイトを書き出せません。")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (::mkdir(name.constData(), 0777) == 0)
+        return true;
+    *error = QStringLiteral("フォルダ「%1」を作成できませんでした。")
+                 .arg(QDir::toNativeSeparators(folder))
+        + QLatin1Char('\n') + systemErrorText(errno);
+    return false;
+}
+
+} // namespace
+
+QString siteFolderFor(const QString &chosenPath)
+{
+    const QFileInfo info(chosenPath);
+    const QString base = info.completeBaseName();
+    if (base.isEmpty())
+        return {};
+    return QDir::cleanPath(info.absolutePath() + QLatin1Char('/') + base);
+}
+
+SiteExportResult exportSite(
+    const DocumentModel &model, const QString &chosenPath, const SiteExportOptions &options)
+{
+    SiteExportResult result;
+    const QString folder = siteFolderFor(chosenPath);
+    if (folder.isEmpty()) {
+        result.error = QStringLiteral("「%1」からはサイトのフォルダ名を作れません。")
+                           .arg(QDir::toNativeSeparators(chosenPath));
+        return result;
+    }
+    result.siteFolder = folder;
+
+    QString parent = QFileInfo(folder).absolutePath();
+    const QStringList frameArguments {escapeText(QDir::toNativeSeparators(parent)),
+        QStringLiteral("./menu.htm"), QStringLiteral("./") + pageFileName(1)};
+    QByteArray index;
+    QByteArray menu;
+    if (!fillSiteTemplate(options.templateFolder, QLatin1String(FrameTemplateName), frameArguments,
+            &index, &result.error)
+        || !fillSiteTemplate(options.templateFolder, QLatin1String(MenuTemplateName),
+            {siteMenuText(model)}, &menu, &result.error))
+        return result;
+
+    if (!makeSiteFolder(folder, &result.error)
+        || !writeExportFile(folder + QStringLiteral("/index.htm"), index, &result.error)
+        || !writeExportFile(folder + QStringLiteral("/menu.htm"), menu, &result.error))
+        return result;
+
+    const NodeNumbers numbers(model);
+    const NodeNumberLookup lookup = numbers.lookup();
+    const qint64 total = model.nodeCount();
+    int number = 1;
+    for (const TreeNode *node = model.firstNode(); node; node = model.nextNode(node), ++number) {
+        QTextDocument doc;
+        loadWorkingCopy(doc, pageBytes(*node), options.defaultFont);
+        if (!writePageHtml(doc, cp932::toUnicode(node->data().caption),
+                folder + QLatin1Char('/') + pageFileName(number), lookup, &result.error))
+            return result;
+        ++result.pages;
+        if (options.progress && !options.progress(result.pages, total)) {
+            result.cancelled = true;
+            return result;
+        }
+    }
+    if (!model.firstNode()) {
+        // The start page names the first page; an empty document still gets one, empty.
+        QTextDocument doc;
+        if (!writePageHtml(doc, QFileInfo(folder).fileName(),
+                folder + QLatin1Char('/') + pageFileName(1), lookup, &result.error))
+            return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace kelp::html
