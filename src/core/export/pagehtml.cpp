@@ -31,8 +31,12 @@ NodeNumbers::NodeNumbers(const DocumentModel &model)
 {
     int n = 1;
     m_numbers.reserve(model.nodeCount());
-    for (const TreeNode *node = model.firstNode(); node; node = model.nextNode(node), ++n)
-        m_numbers.insert(cp932::toUnicode(node->data().caption), n); // keeps the first
+    for (const TreeNode *node = model.firstNode(); node; node = model.nextNode(node), ++n) {
+        // A link leads to the first of several nodes with its caption.
+        const QString caption = cp932::toUnicode(node->data().caption);
+        if (!m_numbers.contains(caption))
+            m_numbers.insert(caption, n);
+    }
 }
 
 PictureWriter jpegPictureWriter(const QString &folder)
