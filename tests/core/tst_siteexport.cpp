@@ -336,3 +336,66 @@ TEST(SiteTemplates, DefaultsAreInstalledOnceAndFillCleanly)
         fillTemplate(kelp::cp932::toUnicode(menu), {QStringLiteral("<ul></ul>")}, &filled, &error))
         << error.toStdString();
 }
+
+TEST(SiteExport, WorkerThreadsWriteTheSameSiteAndStopAtAFailedPage)
+{
+    DocumentModel model;
+    TreeNode *parent = nullptr;
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray caption = "node " + QByteArray::number(i);
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg932{\\colortbl;\\red200\\green0\\blue0;}"
+                               "\\cf1 page "
+            + QByteArray::number(i) + " <nlink>node " + QByteArray::number(41 - i)
+            + "</nlink>{\\b  bold}{\\pict\\pngblip\\picwgoal150\\pichgoal150 00}\\par}";
+        TreeNode *n = add(model, i % 5 == 0 ? nullptr : parent, caption.constData(), rtf);
+        if (i % 5 == 0)
+            parent = n;
+    }
+    Templates t(SimpleFrame, SimpleMenu);
+    QTemporaryDir out;
+    SiteExportOptions serial = t.options();
+    serial.threads = 1;
+    SiteExportOptions parallel = t.options();
+    parallel.threads = 3;
+    qint64 last = 0;
+    bool ordered = true;
+    parallel.progress = [&](qint64 done, qint64 total) {
+        ordered = ordered && done == last + 1 && total == 40;
+        last = done;
+        return true;
+    };
+    ASSERT_TRUE(exportSite(model, out.filePath(QStringLiteral("one.htm")), serial).ok);
+    const SiteExportResult r
+        = exportSite(model, out.filePath(QStringLiteral("many.htm")), parallel);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.pages, 40);
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(last, 40);
+    const QStringList files = listing(out.filePath(QStringLiteral("one")));
+    ASSERT_EQ(files.size(), 2 + 40 + 40);
+    EXPECT_EQ(listing(out.filePath(QStringLiteral("many"))), files);
+    for (const QString &f : files) {
+        EXPECT_EQ(kelptest::readAll(out.filePath(QStringLiteral("one/") + f)),
+            kelptest::readAll(out.filePath(QStringLiteral("many/") + f)))
+            << f.toStdString();
+    }
+
+    // A page that cannot be written (a folder stands in its name) stops the export with
+    // that page; every page before it is there.
+    for (const int threads : {1, 3}) {
+        const QString name = QStringLiteral("fail%1").arg(threads);
+        QDir(out.path()).mkpath(name + QStringLiteral("/00020.htm"));
+        SiteExportOptions o = t.options();
+        o.threads = threads;
+        const SiteExportResult f
+            = exportSite(model, out.filePath(name + QStringLiteral(".htm")), o);
+        EXPECT_FALSE(f.ok);
+        EXPECT_FALSE(f.cancelled);
+        EXPECT_TRUE(f.error.contains(QStringLiteral("00020.htm"))) << f.error.toStdString();
+        for (int i = 1; i < 20; ++i) {
+            EXPECT_TRUE(QFileInfo::exists(
+                out.filePath(name + QStringLiteral("/%1.htm").arg(i, 5, 10, QLatin1Char('0')))))
+                << threads << " " << i;
+        }
+    }
+}

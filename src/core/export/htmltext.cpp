@@ -2,6 +2,9 @@
 
 #include "core/system/cp932.h"
 
+#include <cstring>
+#include <vector>
+
 namespace kelp::html {
 
 QString escapeText(QStringView text)
@@ -44,36 +47,75 @@ QString escapeCssString(QStringView text)
     return escapeText(css);
 }
 
+namespace {
+
+// The CP932 code of every character of the basic plane (0: none; a single byte below
+// 0x100, else lead byte * 256 + trail byte), taken from iconv once. A site export writes
+// hundreds of megabytes, and a table look-up is several times faster than iconv's own.
+class EncodeTable
+{
+public:
+    EncodeTable() : m_codes(0x10000, 0)
+    {
+        for (char32_t u = 0x80; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(u))
+                continue;
+            const QByteArray b = cp932::encodeChar(u);
+            if (b.size() == 1)
+                m_codes[u] = quint16(uchar(b[0]));
+            else if (b.size() == 2)
+                m_codes[u] = quint16(uchar(b[0]) << 8 | uchar(b[1]));
+        }
+    }
+    quint16 code(char16_t u) const { return m_codes[u]; }
+
+private:
+    std::vector<quint16> m_codes;
+};
+
+const EncodeTable &encodeTable()
+{
+    static const EncodeTable table;
+    return table;
+}
+
+} // namespace
+
 QByteArray encodeHtml(QStringView text)
 {
-    bool ok = true;
-    QByteArray bytes = cp932::fromUnicode(text, &ok);
-    if (ok)
-        return bytes;
-    // Rare: only pages with characters outside the code page come here, one character
-    // at a time, with runs of plain ASCII copied straight.
-    bytes.clear();
-    bytes.reserve(text.size() * 2);
+    const EncodeTable &table = encodeTable();
+    // Two bytes a unit hold every encoded character; a reference ("&#1114111;" at most,
+    // for a surrogate pair) needs five a unit, so the buffer grows only when one comes.
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    char *out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80) {
-            bytes.append(char(u));
+            *out++ = char(u);
             continue;
         }
-        char32_t ucs4 = u;
+        if (const quint16 code = QChar::isSurrogate(u) ? 0 : table.code(u)) {
+            if (code >= 0x100)
+                *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
+            continue;
+        }
+        char32_t ucs4 = 0xFFFD;
         if (QChar::isHighSurrogate(u) && i + 1 < text.size()
             && QChar::isLowSurrogate(text[i + 1].unicode())) {
             ucs4 = QChar::surrogateToUcs4(u, text[i + 1].unicode());
             ++i;
-        } else if (QChar::isSurrogate(u)) {
-            ucs4 = 0xFFFD;
+        } else if (!QChar::isSurrogate(u)) {
+            ucs4 = u;
         }
-        const QByteArray one = ucs4 == 0xFFFD ? QByteArray() : cp932::encodeChar(ucs4);
-        if (one.isEmpty())
-            bytes.append("&#").append(QByteArray::number(uint(ucs4))).append(';');
-        else
-            bytes.append(one);
+        const QByteArray reference = "&#" + QByteArray::number(uint(ucs4)) + ';';
+        const qsizetype used = out - bytes.data();
+        bytes.resize(used + reference.size() + (text.size() - i - 1) * 2);
+        out = bytes.data() + used;
+        std::memcpy(out, reference.constData(), size_t(reference.size()));
+        out += reference.size();
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 

@@ -13,6 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -145,6 +154,154 @@ bool makeSiteFolder(const QString &folder, QString *error)
     return false;
 }
 
+// Pages are independent of each other: each is read into a document of its own,
+// converted and written by whichever worker takes it, while the calling thread reports
+// progress in document order and decides on cancelling. Pages are taken in order, so
+// after a failure or a cancel only the few pages already under way are finished.
+class PageRun
+{
+public:
+    PageRun(const std::vector<const TreeNode *> &nodes, const QString &folder,
+        const NodeNumberLookup &lookup, const SiteExportOptions &options)
+        : m_nodes(nodes),
+          m_folder(folder),
+          m_lookup(lookup),
+          m_options(options),
+          m_state(nodes.size(), Pending)
+    { }
+
+    // With one thread the pages are written here, in turn, and a cancel stops right
+    // after the page it was given for.
+    void runHere(SiteExportResult *result)
+    {
+        for (size_t i = 0; i < m_nodes.size(); ++i) {
+            QString error;
+            if (!writePage(i, &error)) {
+                result->error = error;
+                return;
+            }
+            ++result->pages;
+            if (m_options.progress && !m_options.progress(qint64(i) + 1, qint64(m_nodes.size()))) {
+                result->cancelled = true;
+                return;
+            }
+        }
+        result->ok = true;
+    }
+
+    void start(int threads)
+    {
+        m_running = threads;
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+
+    void finish(SiteExportResult *result)
+    {
+        const size_t total = m_nodes.size();
+        size_t reported = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] {
+                return m_running == 0 || (reported < total && m_state[reported] != Pending);
+            });
+            // Report the pages finished in order; the callback runs unlocked, as it may
+            // repaint a window or take its time.
+            while (reported < total && m_state[reported] == Written) {
+                ++reported;
+                if (m_options.progress) {
+                    lock.unlock();
+                    const bool goOn = m_options.progress(qint64(reported), qint64(total));
+                    lock.lock();
+                    if (!goOn && !m_stop) {
+                        m_stop = true;
+                        m_cancelled = true;
+                    }
+                }
+            }
+            if (m_running == 0 || (m_stop && reported < total && m_state[reported] != Written))
+                break;
+        }
+        m_stop = true;
+        lock.unlock();
+        for (std::thread &t : m_threads)
+            t.join();
+        lock.lock();
+        result->pages = int(std::count(m_state.begin(), m_state.end(), Written));
+        if (m_failed < total) {
+            result->error = m_error;
+        } else if (m_cancelled) {
+            result->cancelled = true;
+        } else {
+            result->ok = true;
+        }
+    }
+
+private:
+    enum State : unsigned char { Pending, Written, Failed };
+
+    void work()
+    {
+        for (;;) {
+            const size_t i = m_next++;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (m_stop || i >= m_nodes.size()) {
+                    --m_running;
+                    m_changed.notify_all();
+                    return;
+                }
+            }
+            QString error;
+            const bool ok = writePage(i, &error);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_state[i] = ok ? Written : Failed;
+            if (!ok) {
+                m_stop = true;
+                if (i < m_failed) {
+                    m_failed = i;
+                    m_error = error;
+                }
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    bool writePage(size_t i, QString *error) const
+    {
+        const TreeNode &node = *m_nodes[i];
+        QTextDocument doc;
+        loadWorkingCopy(doc, pageBytes(node), m_options.defaultFont);
+        return writePageHtml(doc, cp932::toUnicode(node.data().caption),
+            m_folder + QLatin1Char('/') + pageFileName(int(i) + 1), m_lookup, error);
+    }
+
+    const std::vector<const TreeNode *> &m_nodes;
+    const QString &m_folder;
+    const NodeNumberLookup &m_lookup;
+    const SiteExportOptions &m_options;
+    std::vector<std::thread> m_threads;
+    std::atomic<size_t> m_next {0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Guarded by m_mutex:
+    std::vector<State> m_state;
+    int m_running = 0;
+    bool m_stop = false;
+    bool m_cancelled = false;
+    size_t m_failed = std::numeric_limits<size_t>::max();
+    QString m_error;
+};
+
+// One worker per core, at most four (the disk, not the cores, bounds more), and none
+// beside the calling thread's own for a handful of pages.
+int automaticThreads(size_t pages)
+{
+    if (pages < 16)
+        return 1;
+    return qBound(1, QThread::idealThreadCount(), 4);
+}
+
 } // namespace
 
 QString siteFolderFor(const QString &chosenPath)
@@ -186,20 +343,20 @@ SiteExportResult exportSite(
 
     const NodeNumbers numbers(model);
     const NodeNumberLookup lookup = numbers.lookup();
-    const qint64 total = model.nodeCount();
-    int number = 1;
-    for (const TreeNode *node = model.firstNode(); node; node = model.nextNode(node), ++number) {
-        QTextDocument doc;
-        loadWorkingCopy(doc, pageBytes(*node), options.defaultFont);
-        if (!writePageHtml(doc, cp932::toUnicode(node->data().caption),
-                folder + QLatin1Char('/') + pageFileName(number), lookup, &result.error))
-            return result;
-        ++result.pages;
-        if (options.progress && !options.progress(result.pages, total)) {
-            result.cancelled = true;
-            return result;
-        }
+    std::vector<const TreeNode *> nodes;
+    nodes.reserve(size_t(model.nodeCount()));
+    for (const TreeNode *node = model.firstNode(); node; node = model.nextNode(node))
+        nodes.push_back(node);
+    PageRun run(nodes, folder, lookup, options);
+    const int threads = options.threads > 0 ? options.threads : automaticThreads(nodes.size());
+    if (threads == 1) {
+        run.runHere(&result);
+    } else {
+        run.start(threads);
+        run.finish(&result);
     }
+    if (!result.ok && !nodes.empty())
+        return result;
     if (!model.firstNode()) {
         // The start page names the first page; an empty document still gets one, empty.
         QTextDocument doc;

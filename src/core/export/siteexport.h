@@ -25,6 +25,9 @@ struct SiteExportOptions
     // The editor's font: the default face and size of every page.
     QFont defaultFont;
     SiteProgress progress;
+    // Pages converted at the same time; 0 chooses from the cores. The result is the same
+    // for any number.
+    int threads = 0;
 };
 
 struct SiteExportResult
@@ -51,7 +54,10 @@ QString siteFolderFor(const QString &chosenPath);
 // Both templates are read and filled before anything is written, so a missing template
 // or a format error in one leaves the disk as it was. A page whose RTF is broken is taken
 // in as far as the reader gets. A file that cannot be written stops the export with the
-// file and the reason; the files written before stay.
+// file and the reason; the files written before stay. Pages are converted on worker
+// threads (the model must not change meanwhile); progress is reported on the calling
+// thread, in document order. After a failure or a cancel, pages already under way may
+// still be written beyond the last one reported.
 SiteExportResult exportSite(
     const DocumentModel &model, const QString &chosenPath, const SiteExportOptions &options);
 
