@@ -1,8 +1,8 @@
 #include "core/export/pagehtml.h"
 
-#include "core/export/exportfile.h"
 #include "core/export/htmltext.h"
 #include "core/export/jpegwriter.h"
+#include "core/export/replacefile.h"
 #include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"
 #include "core/system/cp932.h"
@@ -54,7 +54,7 @@ PictureWriter jpegPictureWriter(const QString &folder)
                     *error = encodeError;
                 return false;
             }
-            return writeExportFile(folder + QLatin1Char('/') + fileName, jpeg, error);
+            return replaceFile(folder + QLatin1Char('/') + fileName, jpeg, error);
         };
 }
 
@@ -82,7 +82,7 @@ bool writePageHtml(const QTextDocument &doc, const QString &title, const QString
             *error = failure;
         return false;
     }
-    return writeExportFile(path, htmlBytes(items), error);
+    return replaceFile(path, htmlBytes(items), error);
 }
 
 void loadWorkingCopy(QTextDocument &doc, QByteArrayView pageBytes, const QFont &defaultFont)

@@ -1,8 +1,8 @@
 #include "core/export/siteexport.h"
 
-#include "core/export/exportfile.h"
 #include "core/export/htmltext.h"
 #include "core/export/pagehtml.h"
+#include "core/export/replacefile.h"
 #include "core/export/sitemenu.h"
 #include "core/export/templatefill.h"
 #include "core/model/documentmodel.h"
@@ -337,8 +337,8 @@ SiteExportResult exportSite(
         return result;
 
     if (!makeSiteFolder(folder, &result.error)
-        || !writeExportFile(folder + QStringLiteral("/index.htm"), index, &result.error)
-        || !writeExportFile(folder + QStringLiteral("/menu.htm"), menu, &result.error))
+        || !replaceFile(folder + QStringLiteral("/index.htm"), index, &result.error)
+        || !replaceFile(folder + QStringLiteral("/menu.htm"), menu, &result.error))
         return result;
 
     const NodeNumbers numbers(model);

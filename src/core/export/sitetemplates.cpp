@@ -1,6 +1,6 @@
 #include "core/export/sitetemplates.h"
 
-#include "core/export/exportfile.h"
+#include "core/export/replacefile.h"
 #include "core/export/siteexport.h"
 #include "core/system/programfolder.h"
 
@@ -25,7 +25,7 @@ bool installSiteTemplates(const QString &folder)
         if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
             continue;
         const QByteArray bytes = defaultSiteTemplate(QLatin1String(name));
-        ok = !bytes.isEmpty() && writeExportFile(path, bytes, nullptr) && ok;
+        ok = !bytes.isEmpty() && replaceFile(path, bytes, nullptr) && ok;
     }
     return ok;
 }

@@ -11,7 +11,7 @@ namespace kelp::html {
 // instead of writing through the link to wherever it points. No sync: an export is made
 // again easily, and thousands of page files must not wait for the disk one by one.
 // False with *error set (a sentence for the user, naming the file and the reason).
-bool writeExportFile(const QString &path, const QByteArray &bytes, QString *error);
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error);
 
 // The sentence for a file that could not be written, with the system's reason.
 QString cannotWriteText(const QString &path, int errorNumber);

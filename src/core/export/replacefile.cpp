@@ -1,4 +1,4 @@
-#include "core/export/exportfile.h"
+#include "core/export/replacefile.h"
 
 #include "core/system/systemerror.h"
 
@@ -32,7 +32,7 @@ QString cannotWriteText(const QString &path, int errorNumber)
         + QLatin1Char('\n') + systemErrorText(errorNumber);
 }
 
-bool writeExportFile(const QString &path, const QByteArray &bytes, QString *error)
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
     QByteArray pattern
