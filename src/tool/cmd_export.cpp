@@ -131,6 +131,7 @@ int runExport(const CommandLine &line)
         page.setUndoRedoEnabled(false);
         kelp::richtext::loadPageBytes(page, node->data().content.join("\r\n"));
         context.documentTitle = model.caption(node);
+        context.model = &model;
         result = kelp::runPageExport(typeIndex, page, outPath, context);
     } else {
         result = kelp::runDocumentExport(typeIndex, model, outPath, context);

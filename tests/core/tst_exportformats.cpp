@@ -46,7 +46,10 @@ TEST(ExportFormats, TheTypeChosenNotTheExtensionDecidesTheFormat)
     {
         int type;
         const char *starts;
-    } cases[] = {{0, "\x81\xa1" "A\r\n"}, {1, ".A\r\n"}, {2, "{\\rtf1"}, {4, "<?xml"}};
+    } cases[] = {{0,
+                     "\x81\xa1"
+                     "A\r\n"},
+        {1, ".A\r\n"}, {2, "{\\rtf1"}, {4, "<?xml"}};
     for (const auto &k : cases) {
         ASSERT_TRUE(runDocumentExport(k.type, model, out, ExportContext()).ok()) << k.type;
         EXPECT_TRUE(kelptest::readAll(out).startsWith(k.starts)) << k.type;
@@ -59,16 +62,14 @@ TEST(ExportFormats, ATypeNotBuiltOrUnknownSaysSoAndWritesNothing)
     const QString out = dir.filePath(QStringLiteral("x.htm"));
     QTextDocument page;
     DocumentModel model;
-    for (const ExportResult &r : {runPageExport(2, page, out, ExportContext()),
-             runDocumentExport(3, model, out, ExportContext()),
+    // Every type of both tables is built now; only indexes outside them fail.
+    for (const ExportResult &r : {runPageExport(3, page, out, ExportContext()),
              runDocumentExport(9, model, out, ExportContext()),
              runPageExport(-1, page, out, ExportContext())}) {
-        if (r.ok())
-            continue; // a later build has the format
         EXPECT_EQ(r.status, ExportResult::Status::Failed);
         EXPECT_FALSE(r.error.isEmpty());
     }
-    EXPECT_EQ(runDocumentExport(9, model, out, ExportContext()).status,
-        ExportResult::Status::Failed);
+    EXPECT_EQ(
+        runDocumentExport(9, model, out, ExportContext()).status, ExportResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(out));
 }

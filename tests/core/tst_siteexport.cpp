@@ -7,9 +7,12 @@
 #include "core/model/documentmodel.h"
 #include "core/system/cp932.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -339,6 +342,12 @@ TEST(SiteTemplates, DefaultsAreInstalledOnceAndFillCleanly)
 
 TEST(SiteExport, WorkerThreadsWriteTheSameSiteAndStopAtAFailedPage)
 {
+    QImage picture(6, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
     DocumentModel model;
     TreeNode *parent = nullptr;
     for (int i = 1; i <= 40; ++i) {
@@ -346,7 +355,8 @@ TEST(SiteExport, WorkerThreadsWriteTheSameSiteAndStopAtAFailedPage)
         const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg932{\\colortbl;\\red200\\green0\\blue0;}"
                                "\\cf1 page "
             + QByteArray::number(i) + " <nlink>node " + QByteArray::number(41 - i)
-            + "</nlink>{\\b  bold}{\\pict\\pngblip\\picwgoal150\\pichgoal150 00}\\par}";
+            + "</nlink>{\\b  bold}{\\pict\\pngblip\\picwgoal150\\pichgoal150 " + png.toHex()
+            + "}\\par}";
         TreeNode *n = add(model, i % 5 == 0 ? nullptr : parent, caption.constData(), rtf);
         if (i % 5 == 0)
             parent = n;
@@ -398,4 +408,73 @@ TEST(SiteExport, WorkerThreadsWriteTheSameSiteAndStopAtAFailedPage)
                 << threads << " " << i;
         }
     }
+}
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray err;
+};
+
+ToolRun kelptool(const QStringList &args, const QString &home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELPWOOD_HOME"), home);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KELPTOOL_PATH), args);
+    if (!p.waitForFinished(120000))
+        p.kill();
+    p.waitForFinished();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardError()};
+}
+
+} // namespace
+
+TEST(SiteExport, KelptoolExportsTheSiteAndOnePage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString doc = dir.filePath(QStringLiteral("doc.kpa"));
+    ASSERT_EQ(kelptool({QStringLiteral("generate"), QStringLiteral("--nodes"), QStringLiteral("30"),
+                           QStringLiteral("--page-bytes"), QStringLiteral("3000"), doc},
+                  home)
+                  .exitCode,
+        0);
+
+    // The site, with the default templates put into the program folder on the way.
+    ToolRun r = kelptool({QStringLiteral("export"), QStringLiteral("--format"),
+                             QStringLiteral("site"), doc, dir.filePath(QStringLiteral("web.htm"))},
+        home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/tmpFrame.htm")));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/tmpMenu.htm")));
+    const QStringList files = listing(dir.filePath(QStringLiteral("web")));
+    EXPECT_EQ(files.filter(QRegularExpression(QStringLiteral("^\\d{5}\\.htm$"))).size(), 30);
+    EXPECT_TRUE(files.contains(QStringLiteral("index.htm")));
+    EXPECT_TRUE(kelptest::readAll(dir.filePath(QStringLiteral("web/menu.htm")))
+                    .contains("<li><a href=\"./00030.htm\" target=\"content\">"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("web.htm"))));
+
+    // One page, its links numbered over the whole tree.
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    r = kelptool({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("html"),
+                     QStringLiteral("--node"), QStringLiteral("2"), doc, page},
+        home);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(
+        kelptest::readAll(page), kelptest::readAll(dir.filePath(QStringLiteral("web/00002.htm"))));
+
+    // A template the user broke: a clear message, exit 1, no site.
+    kelptest::writeAll(home + QStringLiteral("/tmpMenu.htm"), "<p style=\"width: 100%\">%s</p>");
+    r = kelptool({QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("site"), doc,
+                     dir.filePath(QStringLiteral("other.htm"))},
+        home);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(QStringLiteral("tmpMenu.htm」の書式")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other"))));
 }
