@@ -18,6 +18,7 @@
 #include "gui/editor/fontstyleactions.h"
 #include "gui/editor/insertactions.h"
 #include "gui/editor/kelprichedit.h"
+#include "gui/exportactions.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
 #include "gui/mainstatusbar.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         format->insertSeparator(first);
     }
     m_mainActions = new MainActions(this, *m_registry);
+    m_exportActions = new ExportActions(*this, *m_registry);
 
     buildLayout();
     // The history records the nodes left from the binding's nodeLeft signal.
@@ -196,6 +198,10 @@ void TMainForm::buildMenus()
     file->addSeparator();
     file->addAction(action(Command::Save));
     file->addAction(action(Command::SaveAs));
+    file->addSeparator();
+    QMenu *exports = file->addMenu(QStringLiteral("エクスポート(&E)"));
+    exports->setObjectName(QStringLiteral("MenuExport"));
+    m_exportActions->fillExportMenu(exports);
     file->addSeparator();
     file->addAction(action(Command::Exit));
 
