@@ -43,9 +43,9 @@ ExportResult pageHtml(const QTextDocument &page, const QString &path, const Expo
     bool ok = false;
     if (c.model) {
         const html::NodeNumbers numbers(*c.model);
-        ok = html::writePageHtml(page, c.documentTitle, path, numbers.lookup(), &error);
+        ok = html::writePageHtml(page, c.pageTitle, path, numbers.lookup(), &error);
     } else {
-        ok = html::writePageHtml(page, c.documentTitle, path, {}, &error);
+        ok = html::writePageHtml(page, c.pageTitle, path, {}, &error);
     }
     return ok ? ExportResult() : ExportResult::failed(error);
 }
