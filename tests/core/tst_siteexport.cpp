@@ -101,6 +101,8 @@ TEST(SiteMenu, NestedListsInDocumentOrder)
         (QStringList {QStringLiteral("<ul>"), linkLines({{1, "A&amp;B&lt;1&gt;&quot;"}})[0],
             QStringLiteral("</ul>")}));
 
+    EXPECT_EQ(siteMenuLines(DocumentModel()), QStringList());
+
     // A deep last branch climbs out of every level it opened.
     DocumentModel deep;
     add(deep, add(deep, add(deep, nullptr, "x"), "y"), "z");

@@ -21,10 +21,8 @@ QStringList siteMenuLines(const DocumentModel &model)
 {
     QStringList lines;
     const TreeNode *first = model.firstNode();
-    if (!first) {
-        lines.append(QStringLiteral("</ul>"));
-        return lines;
-    }
+    if (!first)
+        return lines; // no list at all rather than a lone closing tag
     // Document order with the depth known from the tree: a list opens before a node
     // without previous sibling and closes after a node without next sibling, climbing
     // out of as many levels as the walk leaves. No recursion, so depth costs no stack.
