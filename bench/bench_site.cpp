@@ -18,12 +18,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 double seconds(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// CPU seconds of the whole process (all threads): on a busy machine the wall time says
+// more about the neighbours than about the export.
+double cpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 // Peak resident memory since the last reset, in MB.
@@ -77,14 +87,16 @@ int main(int argc, char **argv)
     resetPeak();
     QElapsedTimer t;
     t.start();
+    double cpu = cpuSeconds();
     qint64 characters = 0;
     for (const kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
         QTextDocument doc;
         kelp::html::loadWorkingCopy(doc, pageBytes(*n), font);
         characters += doc.characterCount();
     }
-    std::printf("baseline, load every page:  %6.2f s, peak %4.0f MB (%lld characters)\n",
-        seconds(t), peakMb(), static_cast<long long>(characters));
+    std::printf("baseline, load every page:  %6.2f s (%6.2f s CPU), peak %4.0f MB (%lld "
+                "characters)\n",
+        seconds(t), cpuSeconds() - cpu, peakMb(), static_cast<long long>(characters));
 
     QTemporaryDir temporary;
     const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path();
@@ -100,17 +112,19 @@ int main(int argc, char **argv)
     };
     resetPeak();
     t.restart();
+    cpu = cpuSeconds();
     const kelp::html::SiteExportResult r
         = kelp::html::exportSite(model, folder + QStringLiteral("/site.htm"), site);
     const double exportSeconds = seconds(t);
+    const double exportCpu = cpuSeconds() - cpu;
     qint64 written = 0;
     const QFileInfoList files = QDir(r.siteFolder).entryInfoList(QDir::Files);
     for (const QFileInfo &f : files)
         written += f.size();
-    std::printf("site export:                %6.2f s, peak %4.0f MB (%d pages, %lld files, "
-                "%.1f MB written, %lld progress reports)%s%s\n",
-        exportSeconds, peakMb(), r.pages, static_cast<long long>(files.size()), written / 1048576.0,
-        static_cast<long long>(reports),
+    std::printf("site export:                %6.2f s (%6.2f s CPU), peak %4.0f MB (%d pages, %lld "
+                "files, %.1f MB written, %lld progress reports)%s%s\n",
+        exportSeconds, exportCpu, peakMb(), r.pages, static_cast<long long>(files.size()),
+        written / 1048576.0, static_cast<long long>(reports),
         r.ok ? "" : " FAILED: ", r.ok ? "" : r.error.toLocal8Bit().constData());
     return r.ok ? 0 : 1;
 }

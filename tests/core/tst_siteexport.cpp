@@ -284,7 +284,8 @@ TEST(SiteExport, BrokenPagesEmptyDocumentsAndCancelling)
     DocumentModel model;
     add(model, nullptr, "broken", "{\\rtf1{\\fonttbl{\\f0 x;}}\\f0 ok so far{\\b bold");
     add(model, nullptr, "text", kelptest::sjis("plain 文字"));
-    add(model, nullptr, "last");
+    // A caption is never part of a file name: one that looks like a path goes nowhere.
+    add(model, nullptr, "../../last/..");
     Templates t(SimpleFrame, SimpleMenu);
     QTemporaryDir out;
     const SiteExportResult r
@@ -294,6 +295,9 @@ TEST(SiteExport, BrokenPagesEmptyDocumentsAndCancelling)
         kelptest::readAll(out.filePath(QStringLiteral("s/00001.htm"))).contains("ok so far"));
     EXPECT_TRUE(kelptest::readAll(out.filePath(QStringLiteral("s/00002.htm")))
                     .contains(kelptest::sjis("plain 文字")));
+    EXPECT_EQ(listing(out.path()), QStringList {QStringLiteral("s")});
+    EXPECT_TRUE(kelptest::readAll(out.filePath(QStringLiteral("s/00003.htm")))
+                    .contains("<title>../../last/..</title>"));
 
     SiteExportOptions cancelling = t.options();
     cancelling.progress = [](qint64 done, qint64) { return done < 2; };
