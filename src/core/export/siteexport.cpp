@@ -355,16 +355,14 @@ SiteExportResult exportSite(
         run.start(threads);
         run.finish(&result);
     }
-    if (!result.ok && !nodes.empty())
+    if (!result.ok)
         return result;
-    if (!model.firstNode()) {
+    if (nodes.empty()) {
         // The start page names the first page; an empty document still gets one, empty.
         QTextDocument doc;
-        if (!writePageHtml(doc, QFileInfo(folder).fileName(),
-                folder + QLatin1Char('/') + pageFileName(1), lookup, &result.error))
-            return result;
+        result.ok = writePageHtml(doc, QFileInfo(folder).fileName(),
+            folder + QLatin1Char('/') + pageFileName(1), lookup, &result.error);
     }
-    result.ok = true;
     return result;
 }
 
