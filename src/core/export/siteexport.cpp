@@ -245,8 +245,10 @@ private:
         for (;;) {
             const size_t i = m_next++;
             {
+                // A page taken before a failed one is still written, however late its
+                // worker comes to it: every page before the failure stays.
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_stop || i >= m_nodes.size()) {
+                if (i >= m_nodes.size() || m_cancelled || (m_stop && i > m_failed)) {
                     --m_running;
                     m_changed.notify_all();
                     return;
