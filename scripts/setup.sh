@@ -19,6 +19,10 @@ fi
 if [[ "${KELP_FORMAT_DEPS:-0}" == 1 ]]; then
   packages+=(clang-format)
 fi
+if [[ "${KELP_BROWSER_DEPS:-0}" == 1 ]]; then
+  # The exported HTML site is opened in a real browser with Japanese fonts.
+  packages+=(chromium fonts-ipafont-gothic)
+fi
 if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
   packages+=(libreoffice-writer-nogui)
 fi

@@ -7,10 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 full=${KELP_FULL:-0}
 [[ "$full" == 1 ]] && export KELP_FUZZ_DEPS=1
 # The tests that meet real outside parts (a virtual X server for the clipboard between two
-# processes, LibreOffice reading the document RTF) find them installed; without them they
-# report themselves skipped.
+# processes, LibreOffice reading the document RTF, a headless browser for the exported
+# site) find them installed; without them they report themselves skipped.
 export KELP_GUI_DEPS=1
 export KELP_OFFICE_DEPS=1
+export KELP_BROWSER_DEPS=1
 "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen

@@ -105,6 +105,10 @@ kelp::ExportContext ExportActions::context()
     c.documentPath = m_form.session().currentPath();
     c.documentTitle = c.documentPath.isEmpty() ? QStringLiteral("Kelpwood")
                                                : QFileInfo(c.documentPath).completeBaseName();
+    // Page links of the HTML exports are numbered over the tree; unformatted text has the
+    // editor's font.
+    c.model = &m_form.model();
+    c.pageFont = m_form.editorForm()->editor()->document()->defaultFont();
     // The status bar follows a long export; the window is repainted now and then, user
     // input waits until the export ends.
     auto timer = std::make_shared<QElapsedTimer>();
@@ -144,8 +148,10 @@ void ExportActions::exportPage()
     kelp::ExportResult result;
     {
         const BusyCursor busy;
-        result = kelp::runPageExport(
-            type, *m_form.editorForm()->editor()->document(), path, context());
+        kelp::ExportContext c = context();
+        if (const kelp::TreeNode *focused = m_form.model().focusedNode())
+            c.pageTitle = m_form.model().caption(focused);
+        result = kelp::runPageExport(type, *m_form.editorForm()->editor()->document(), path, c);
     }
     report(result);
 }

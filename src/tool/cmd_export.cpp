@@ -129,8 +129,11 @@ int runExport(const CommandLine &line)
         // The page as the editor would hold it.
         QTextDocument page;
         page.setUndoRedoEnabled(false);
+        page.setDefaultFont(context.pageFont); // the editor's default font
         kelp::richtext::loadPageBytes(page, node->data().content.join("\r\n"));
         context.documentTitle = model.caption(node);
+        context.pageTitle = model.caption(node);
+        context.model = &model;
         result = kelp::runPageExport(typeIndex, page, outPath, context);
     } else {
         result = kelp::runDocumentExport(typeIndex, model, outPath, context);

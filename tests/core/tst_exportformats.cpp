@@ -59,12 +59,10 @@ TEST(ExportFormats, ATypeNotBuiltOrUnknownSaysSoAndWritesNothing)
     const QString out = dir.filePath(QStringLiteral("x.htm"));
     QTextDocument page;
     DocumentModel model;
-    for (const ExportResult &r : {runPageExport(2, page, out, ExportContext()),
-             runDocumentExport(3, model, out, ExportContext()),
+    // Every type of both tables is built now; only indexes outside them fail.
+    for (const ExportResult &r : {runPageExport(3, page, out, ExportContext()),
              runDocumentExport(9, model, out, ExportContext()),
              runPageExport(-1, page, out, ExportContext())}) {
-        if (r.ok())
-            continue; // a later build has the format
         EXPECT_EQ(r.status, ExportResult::Status::Failed);
         EXPECT_FALSE(r.error.isEmpty());
     }

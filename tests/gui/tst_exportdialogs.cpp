@@ -217,12 +217,6 @@ TEST_F(ExportDialogsTest, FailuresAreShownAndLeaveNoFile)
     EXPECT_TRUE(prompter.messages.constFirst().contains(QStringLiteral("書き込めません")))
         << prompter.messages.constFirst().toStdString();
     EXPECT_FALSE(QFile::exists(missing));
-
-    // A type whose export is not available says so.
-    exportWith(form, "ActionExportPage", 2, file("page.htm"));
-    ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_TRUE(prompter.messages.last().contains(QStringLiteral("HTML")));
-    EXPECT_FALSE(QFile::exists(file("page.htm")));
 }
 
 TEST_F(ExportDialogsTest, AnExistingFileIsReplacedOnlyAfterTheUserSaysSo)

@@ -1,7 +1,10 @@
 #include "core/export/exportformats.h"
 
 #include "core/export/opmlexport.h"
+#include "core/export/pagehtml.h"
 #include "core/export/rtfexport.h"
+#include "core/export/siteexport.h"
+#include "core/export/sitetemplates.h"
 #include "core/export/textexport.h"
 
 namespace kelp {
@@ -32,6 +35,34 @@ ExportResult documentRtf(const DocumentModel &model, const QString &path, const 
     return exportDocumentRtf(model, path, c.assembly, c.progress);
 }
 
+// The page as it stands is converted: the conversion reads lines and formats, not a
+// layout, so the editor's word wrap does not matter and no working copy is needed.
+ExportResult pageHtml(const QTextDocument &page, const QString &path, const ExportContext &c)
+{
+    QString error;
+    bool ok = false;
+    if (c.model) {
+        const html::NodeNumbers numbers(*c.model);
+        ok = html::writePageHtml(page, c.pageTitle, path, numbers.lookup(), &error);
+    } else {
+        ok = html::writePageHtml(page, c.pageTitle, path, {}, &error);
+    }
+    return ok ? ExportResult() : ExportResult::failed(error);
+}
+
+ExportResult site(const DocumentModel &model, const QString &path, const ExportContext &c)
+{
+    html::SiteExportOptions options;
+    options.templateFolder
+        = c.templateFolder.isEmpty() ? html::siteTemplateFolder() : c.templateFolder;
+    options.defaultFont = c.pageFont;
+    options.progress = c.progress;
+    const html::SiteExportResult r = html::exportSite(model, path, options);
+    if (r.ok)
+        return ExportResult();
+    return r.cancelled ? ExportResult::cancelled() : ExportResult::failed(r.error);
+}
+
 ExportResult opml(const DocumentModel &model, const QString &path, const ExportContext &c)
 {
     return exportOpml(model, path, c.documentTitle, c.progress);
@@ -50,7 +81,7 @@ const std::vector<ExportType> &pageExportTypes()
             pageText},
         {RtfType, QStringLiteral("*.rtf"), QStringLiteral("rtf"), QStringLiteral("rtf"), pageRtf},
         {HtmlType, QStringLiteral("*.htm;*.html"), QStringLiteral("htm"), QStringLiteral("html"),
-            nullptr},
+            pageHtml},
     };
     return types;
 }
@@ -66,7 +97,7 @@ const std::vector<ExportType> &documentExportTypes()
             documentRtf},
         // The site: the file chosen names the site's folder.
         {HtmlType, QStringLiteral("*.htm;*.html"), QStringLiteral("htm"), QStringLiteral("site"),
-            nullptr, nullptr},
+            nullptr, site},
         {QStringLiteral("OPML(*.opml)"), QStringLiteral("*.opml"), QStringLiteral("opml"),
             QStringLiteral("opml"), nullptr, opml},
     };

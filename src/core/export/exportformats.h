@@ -4,6 +4,7 @@
 #include "core/export/exportfile.h"
 #include "core/export/exportprogress.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,14 @@ struct ExportContext
     QString documentTitle; // the title of OPML (and HTML) files
     QString documentPath; // the open document's file, empty when it has none
     ExportProgress progress; // may be empty
+    // The HTML exports: the title of an exported page (the caption of its node), the
+    // tree whose node numbers page links point to (none: links are numbered over no
+    // tree), the default face and size of the pages (the editor's font), and the folder
+    // of the site templates (empty: the program folder).
+    QString pageTitle;
+    const DocumentModel *model = nullptr;
+    QFont pageFont = QFont(QStringLiteral("ＭＳ ゴシック"), 10);
+    QString templateFolder;
 };
 
 using PageExportFunction = ExportResult (*)(

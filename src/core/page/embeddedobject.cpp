@@ -42,7 +42,12 @@ EmbeddedObject objectAt(const QTextDocument &doc, int position)
             return object;
         const QTextImageFormat image = format.toImageFormat();
         object.found = true;
-        object.picture = toImage(doc.resource(QTextDocument::ImageResource, QUrl(image.name())));
+        const QUrl name(image.name());
+        // The reader shows every picture it could not decode with one shared empty frame
+        // ("kelp-pict:empty"); that frame is not the picture.
+        if (name.scheme() != QLatin1String(PictureResourceScheme)
+            || name.path() != QLatin1String("empty"))
+            object.picture = toImage(doc.resource(QTextDocument::ImageResource, name));
         object.shownSize = QSizeF(image.width(), image.height());
         const QVariant group = image.property(OriginalObjectGroup);
         object.isObject = group.isValid();
