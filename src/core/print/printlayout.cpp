@@ -1,0 +1,261 @@
+#include "core/print/printlayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace kelp::print {
+
+namespace {
+
+constexpr QChar kFormFeed = QChar(0x0C);
+
+int pixels(double points, int dpi)
+{
+    return roundHalfEven(points * dpi / 72.0);
+}
+
+// The header and footer are single plain lines in a face that has the Japanese glyphs;
+// the size is given in device pixels so that the line scales with the page in the preview.
+QFont lineFont(const QTextDocument &text, int dpiY)
+{
+    QFont font = text.defaultFont();
+    font.setPixelSize(std::max(1, pixels(10.0, dpiY)));
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+void markPageBreak(QTextCursor &cursor)
+{
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+}
+
+} // namespace
+
+PrintDevice PrintDevice::a4(int dpi)
+{
+    PrintDevice d;
+    d.dpiX = d.dpiY = dpi;
+    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
+    d.paper = QSize(roundHalfEven(mm.width() / 25.4 * dpi), roundHalfEven(mm.height() / 25.4 * dpi));
+    return d;
+}
+
+PrintDevice PrintDevice::of(const QPagedPaintDevice &device)
+{
+    PrintDevice d;
+    d.dpiX = device.logicalDpiX();
+    d.dpiY = device.logicalDpiY();
+    QPageLayout layout = device.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    d.paper = QSize(pixels(full.width(), d.dpiX), pixels(full.height(), d.dpiY));
+    const QMarginsF least = layout.minimumMargins();
+    d.unprintable = QMargins(pixels(least.left(), d.dpiX), pixels(least.top(), d.dpiY),
+        pixels(least.right(), d.dpiX), pixels(least.bottom(), d.dpiY));
+    return d;
+}
+
+PageSettings PageSettings::from(const PrintSettings &print)
+{
+    PageSettings s;
+    s.margins = {print.marginTop, print.marginLeft, print.marginRight, print.marginBottom};
+    s.pageNumberAdjust = print.pageNumberAdjust;
+    s.headerText = print.headerText;
+    s.footerText = print.footerText;
+    return s;
+}
+
+PrintLayout::PrintLayout(QTextDocument &text) : m_text(text) {}
+
+void PrintLayout::convertFormFeeds(QTextDocument &text)
+{
+    if (text.find(QString(kFormFeed)).isNull())
+        return;
+    const bool undo = text.isUndoRedoEnabled();
+    text.setUndoRedoEnabled(false);
+    QTextCursor cursor(&text);
+    cursor.beginEditBlock();
+    for (QTextBlock block = text.begin(); block.isValid();) {
+        const QString line = block.text();
+        if (!line.contains(kFormFeed)) {
+            block = block.next();
+            continue;
+        }
+        const QTextBlock next = block.next();
+        if (line.size() == 1 && next.isValid()) {
+            // The whole line is the break: drop it and let the next paragraph, with its own
+            // formats, start the page.
+            const QTextBlockFormat format = next.blockFormat();
+            const QTextCharFormat charFormat = next.charFormat();
+            cursor.setPosition(block.position());
+            cursor.setPosition(next.position(), QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(charFormat);
+            markPageBreak(cursor);
+            block = cursor.block().next();
+            continue;
+        }
+        // A form feed inside a line ends the paragraph there; what follows starts a page.
+        const int at = int(line.indexOf(kFormFeed));
+        cursor.setPosition(block.position() + at);
+        cursor.setPosition(block.position() + at + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        if (at == 0) {
+            markPageBreak(cursor);
+        } else {
+            cursor.insertBlock();
+            markPageBreak(cursor);
+        }
+        block = cursor.block(); // may hold further form feeds
+    }
+    cursor.endEditBlock();
+    text.setUndoRedoEnabled(undo);
+}
+
+bool PrintLayout::setup(
+    const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings)
+{
+    m_device = device;
+    m_settings = settings;
+    m_error.clear();
+    const QMargins offsets =
+        textAreaOffsets(settings.margins, device.dpiX, device.dpiY, device.unprintable);
+    m_textRect = paperRect().marginsRemoved(offsets);
+    if (m_textRect.width() < 1 || m_textRect.height() < 1) {
+        m_error = QStringLiteral("余白が大きすぎて、本文を置く場所がありません。");
+        m_textRect = QRect();
+        m_pageCount = 0;
+        m_pageTotal = 0;
+        return false;
+    }
+    if (layoutDevice)
+        m_text.documentLayout()->setPaintDevice(layoutDevice);
+    m_text.setDocumentMargin(0);
+    m_text.setPageSize(m_textRect.size());
+
+    // The footer's total is taken before each pass; the second pass sees the count the
+    // first one found.
+    m_pageTotal = m_pageCount;
+    renderPages();
+    m_pageTotal = m_pageCount;
+    renderPages();
+    return true;
+}
+
+void PrintLayout::renderPages()
+{
+    if (m_text.isEmpty() || !m_textRect.isValid())
+        return;
+    // The text's own layout splits it at the page height, keeping lines whole and
+    // honouring page breaks; it is laid out once and kept until the text or the page
+    // size changes, so the second pass costs nothing more.
+    m_pageCount = m_text.pageCount();
+}
+
+QString PrintLayout::header(int pageIndex) const
+{
+    return headerLine(m_settings.headerText, pageIndex, m_settings.pageNumberAdjust);
+}
+
+QString PrintLayout::footer(int pageIndex) const
+{
+    return footerLine(m_settings.footerText, pageIndex, m_settings.pageNumberAdjust, m_pageTotal);
+}
+
+void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex >= m_pageCount)
+        return;
+    const qreal pageHeight = m_text.pageSize().height();
+    painter.save();
+    painter.translate(m_textRect.topLeft());
+    painter.translate(0, -pageIndex * pageHeight);
+    const QRectF clip(0, pageIndex * pageHeight, m_textRect.width(), pageHeight);
+    painter.setClipRect(clip, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_text.documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    const QString top = header(pageIndex);
+    const QString bottom = footer(pageIndex);
+    if (top.isEmpty() && bottom.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(lineFont(m_text, m_device.dpiY));
+    painter.setPen(Qt::black);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    if (!top.isEmpty())
+        painter.drawText(QRect(m_textRect.left(), m_textRect.top() - kHeaderRise, 1, 1), flags, top);
+    if (!bottom.isEmpty()) {
+        painter.drawText(
+            QRect(m_textRect.left(), m_textRect.bottom() + 1 + kFooterDrop, 1, 1), flags, bottom);
+    }
+    painter.restore();
+}
+
+bool PrintLayout::print(QPagedPaintDevice &device, const QList<int> &order,
+    const std::function<bool(int done, int total)> &progress) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const int total = int(order.size());
+    for (int done = 0; done < total; ++done) {
+        if (progress && !progress(done, total)) {
+            painter.end();
+            return false;
+        }
+        if (done > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        drawPage(painter, order[done]);
+    }
+    if (progress)
+        progress(total, total);
+    return painter.end();
+}
+
+QList<int> printOrder(int fromPage, int toPage, int copies, bool collate)
+{
+    QList<int> order;
+    if (fromPage < 1 || toPage < fromPage || copies < 1)
+        return order;
+    if (collate) {
+        for (int c = 0; c < copies; ++c) {
+            for (int p = fromPage; p <= toPage; ++p)
+                order.append(p - 1);
+        }
+    } else {
+        for (int p = fromPage; p <= toPage; ++p) {
+            for (int c = 0; c < copies; ++c)
+                order.append(p - 1);
+        }
+    }
+    return order;
+}
+
+void useWholePaper(QPagedPaintDevice &device)
+{
+    QPageLayout layout = device.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    layout.setMargins(QMarginsF());
+    device.setPageLayout(layout);
+}
+
+} // namespace kelp::print
