@@ -39,8 +39,9 @@ QByteArray pageBytes(const kelp::TreeNode &node)
 
 void setupPrint(CommandLine &line)
 {
-    line.addOption({kPdf, QStringLiteral("The PDF file to write (replaced when all pages are written)."),
-                       QStringLiteral("OUT")},
+    line.addOption(
+        {kPdf, QStringLiteral("The PDF file to write (replaced when all pages are written)."),
+            QStringLiteral("OUT")},
         CommandLine::Required);
     line.addOption({kNode,
         QStringLiteral("Print only the page of node N (1 for the first in document order), as "
@@ -51,13 +52,12 @@ void setupPrint(CommandLine &line)
                        "the program folder)."),
         QStringLiteral("INI")});
     line.addOption({kMargin, QStringLiteral("All four margins, in inches."), QStringLiteral("IN")});
-    line.addOption({kHeader, QStringLiteral("The header line (%P% page number)."),
+    line.addOption(
+        {kHeader, QStringLiteral("The header line (%P% page number)."), QStringLiteral("TEXT")});
+    line.addOption({kFooter, QStringLiteral("The footer line (%P% page number, %PT% page count)."),
         QStringLiteral("TEXT")});
-    line.addOption({kFooter,
-        QStringLiteral("The footer line (%P% page number, %PT% page count)."),
-        QStringLiteral("TEXT")});
-    line.addOption({kAdjust, QStringLiteral("Subtracted from every page number."),
-        QStringLiteral("N")});
+    line.addOption(
+        {kAdjust, QStringLiteral("Subtracted from every page number."), QStringLiteral("N")});
     line.addArgument(QStringLiteral("DOC"), QStringLiteral("The document to print."));
 }
 
@@ -84,11 +84,11 @@ int runPrint(const CommandLine &line)
     }
 
     // The print values as the program applies them, "%F%" standing for the document.
-    const kelp::SettingsView view =
-        line.isSet(kSettings) ? kelp::SettingsView(line.value(kSettings)) : kelp::SettingsView();
+    const kelp::SettingsView view
+        = line.isSet(kSettings) ? kelp::SettingsView(line.value(kSettings)) : kelp::SettingsView();
     const QString fullPath = QFileInfo(docPath).absoluteFilePath();
-    kelp::print::PageSettings settings =
-        kelp::print::PageSettings::from(kelp::AppliedSettings::read(view, fullPath).print);
+    kelp::print::PageSettings settings
+        = kelp::print::PageSettings::from(kelp::AppliedSettings::read(view, fullPath).print);
     if (line.isSet(kMargin))
         settings.margins = {margin, margin, margin, margin};
     if (line.isSet(kHeader))

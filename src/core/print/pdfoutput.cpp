@@ -27,8 +27,8 @@ PdfResult writePdf(QTextDocument &text, const PageSettings &settings, const QStr
         const QPageSize paper(QSizeF(device.paper.width() * 72.0 / device.dpiX,
                                   device.paper.height() * 72.0 / device.dpiY),
             QPageSize::Point, QString(), QPageSize::ExactMatch);
-        writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(),
-            QPageLayout::Point, QMarginsF()));
+        writer.setPageLayout(QPageLayout(
+            paper, QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, QMarginsF()));
         useWholePaper(writer);
 
         PrintLayout layout(text);

@@ -48,7 +48,8 @@ PrintDevice PrintDevice::a4(int dpi)
     PrintDevice d;
     d.dpiX = d.dpiY = dpi;
     const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-    d.paper = QSize(roundHalfEven(mm.width() / 25.4 * dpi), roundHalfEven(mm.height() / 25.4 * dpi));
+    d.paper
+        = QSize(roundHalfEven(mm.width() / 25.4 * dpi), roundHalfEven(mm.height() / 25.4 * dpi));
     return d;
 }
 
@@ -77,7 +78,7 @@ PageSettings PageSettings::from(const PrintSettings &print)
     return s;
 }
 
-PrintLayout::PrintLayout(QTextDocument &text) : m_text(text) {}
+PrintLayout::PrintLayout(QTextDocument &text) : m_text(text) { }
 
 void PrintLayout::convertFormFeeds(QTextDocument &text)
 {
@@ -105,7 +106,7 @@ void PrintLayout::convertFormFeeds(QTextDocument &text)
             cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(charFormat);
             markPageBreak(cursor);
-            block = cursor.block().next();
+            block = cursor.block(); // the next line may be a break as well
             continue;
         }
         // A form feed inside a line ends the paragraph there; what follows starts a page.
@@ -113,13 +114,22 @@ void PrintLayout::convertFormFeeds(QTextDocument &text)
         cursor.setPosition(block.position() + at);
         cursor.setPosition(block.position() + at + 1, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        if (at == 0) {
+        if (line.size() == 1) {
+            // A break at the very end would only add a blank page.
+        } else if (at == 0) {
             markPageBreak(cursor);
         } else {
             cursor.insertBlock();
             markPageBreak(cursor);
         }
         block = cursor.block(); // may hold further form feeds
+    }
+    // A break before the first text separates nothing and would print a blank page.
+    cursor.movePosition(QTextCursor::Start);
+    QTextBlockFormat first = cursor.blockFormat();
+    if (first.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        first.setPageBreakPolicy(first.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(first);
     }
     cursor.endEditBlock();
     text.setUndoRedoEnabled(undo);
@@ -131,8 +141,8 @@ bool PrintLayout::setup(
     m_device = device;
     m_settings = settings;
     m_error.clear();
-    const QMargins offsets =
-        textAreaOffsets(settings.margins, device.dpiX, device.dpiY, device.unprintable);
+    const QMargins offsets
+        = textAreaOffsets(settings.margins, device.dpiX, device.dpiY, device.unprintable);
     m_textRect = paperRect().marginsRemoved(offsets);
     if (m_textRect.width() < 1 || m_textRect.height() < 1) {
         m_error = QStringLiteral("余白が大きすぎて、本文を置く場所がありません。");
@@ -200,7 +210,8 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
     painter.setPen(Qt::black);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
     if (!top.isEmpty())
-        painter.drawText(QRect(m_textRect.left(), m_textRect.top() - kHeaderRise, 1, 1), flags, top);
+        painter.drawText(
+            QRect(m_textRect.left(), m_textRect.top() - kHeaderRise, 1, 1), flags, top);
     if (!bottom.isEmpty()) {
         painter.drawText(
             QRect(m_textRect.left(), m_textRect.bottom() + 1 + kFooterDrop, 1, 1), flags, bottom);
