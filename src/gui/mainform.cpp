@@ -23,6 +23,7 @@
 #include "gui/mainstatusbar.h"
 #include "gui/newcopylauncher.h"
 #include "gui/pagenavigation.h"
+#include "gui/print/printcommands.h"
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
@@ -89,6 +90,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         format->insertSeparator(first);
     }
     m_mainActions = new MainActions(this, *m_registry);
+    m_printCommands = new PrintCommands(*this, *m_registry);
 
     buildLayout();
     // The history records the nodes left from the binding's nodeLeft signal.
@@ -196,6 +198,10 @@ void TMainForm::buildMenus()
     file->addSeparator();
     file->addAction(action(Command::Save));
     file->addAction(action(Command::SaveAs));
+    file->addSeparator();
+    QMenu *print = file->addMenu(QStringLiteral("印刷(&P)"));
+    print->setObjectName(QStringLiteral("MenuPrint"));
+    m_printCommands->fillPrintMenu(print);
     file->addSeparator();
     file->addAction(action(Command::Exit));
 
