@@ -23,6 +23,9 @@ fi
 if [[ "${KELP_FORMAT_DEPS:-0}" == 1 ]]; then
   packages+=(clang-format)
 fi
+if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
+  packages+=(libreoffice-writer-nogui)
+fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth libxcb1-dev)
 fi

@@ -23,6 +23,8 @@ void setupRtf2Txt(CommandLine &line);
 int runRtf2Txt(const CommandLine &line);
 void setupFind(CommandLine &line);
 int runFind(const CommandLine &line);
+void setupExport(CommandLine &line);
+int runExport(const CommandLine &line);
 void setupPrint(CommandLine &line);
 int runPrint(const CommandLine &line);
 
@@ -148,6 +150,9 @@ const std::vector<Command> &commands()
         {"rtf2txt", "Print the plain text of an RTF file", setupRtf2Txt, runRtf2Txt, true},
         {"find", "List every place a text occurs in a document's pages (exit 1 when none)",
             setupFind, runFind, true},
+        {"export",
+            "Write a page or the whole document as text, hierarchical text, RTF, HTML or OPML",
+            setupExport, runExport, true},
         {"print", "Lay a document (or one node's page) out in pages and write them as PDF",
             setupPrint, runPrint, true},
         {"help", "Show the help of one command", setupHelp, runHelp},

@@ -134,9 +134,14 @@ bool RtfDocumentWriter::ParaState::operator==(const ParaState &o) const
 }
 
 RtfDocumentWriter::RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources)
-    : m_doc(doc), m_resources(resources)
+    : RtfDocumentWriter(doc.defaultFont())
 {
-    const QFont font = doc.defaultFont();
+    m_doc = &doc;
+    m_resources = &resources;
+}
+
+RtfDocumentWriter::RtfDocumentWriter(const QFont &font)
+{
     m_defaultFamily = (font.resolveMask() & QFont::FamilyResolved) && !font.family().isEmpty()
         ? font.family()
         : FallbackFamily;
@@ -149,16 +154,51 @@ QByteArray RtfDocumentWriter::write(const QTextBlock &skippedBlock)
     m_skippedBlock = skippedBlock;
     collect();
     // Japanese text takes eight bytes a character; untouched reserve costs no memory.
-    m_out.reserve(qsizetype(m_doc.characterCount()) * 8 + 4096);
-    writeHeader();
-    writeFrame(m_doc.rootFrame(), 0);
+    m_out.reserve(qsizetype(m_doc->characterCount()) * 8 + 4096);
+    writeHeader(m_out);
+    m_needDelimiter = true;
+    writeFrame(m_doc->rootFrame(), 0);
     m_out.append("}\r\n");
     return std::move(m_out);
 }
 
+void RtfDocumentWriter::writePart(const QTextDocument &doc)
+{
+    if (!m_partsStarted) {
+        // The body follows the head's last control word.
+        m_partsStarted = true;
+        m_needDelimiter = true;
+    }
+    m_doc = &doc;
+    m_resources = &doc;
+    // What is known by format index or by list belongs to the part before; fonts, colours
+    // and the formatting in force go on, as they would in one document.
+    m_charStates.clear();
+    m_charStateKnown.clear();
+    m_listItems.clear();
+    m_fieldInstructions.clear();
+    // A list of the part before can never be the list of a paragraph of this one (and its
+    // address may be reused), so its paragraph state is no longer comparable.
+    if (m_para.list) {
+        m_para.list = nullptr;
+        m_paraValid = false;
+    }
+    collect();
+    writeFrame(m_doc->rootFrame(), 0);
+    m_doc = nullptr;
+    m_resources = nullptr;
+}
+
+QByteArray RtfDocumentWriter::head() const
+{
+    QByteArray out;
+    writeHeader(out);
+    return out;
+}
+
 void RtfDocumentWriter::collect()
 {
-    m_formats = m_doc.allFormats();
+    m_formats = m_doc->allFormats();
     // Colours of cell borders and shading go into the colour table with the text's.
     for (const QTextFormat &f : std::as_const(m_formats)) {
         if (!f.isTableCellFormat())
@@ -174,7 +214,7 @@ void RtfDocumentWriter::collect()
     }
     m_charStates.resize(m_formats.size());
     m_charStateKnown.fill(false, m_formats.size());
-    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         if (block == m_skippedBlock)
             continue;
         if (block.begin().atEnd())
@@ -270,22 +310,21 @@ int RtfDocumentWriter::colorIndex(const QColor &color)
     return index;
 }
 
-void RtfDocumentWriter::writeHeader()
+void RtfDocumentWriter::writeHeader(QByteArray &out) const
 {
-    m_out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041");
-    m_fontTable.write(m_out);
-    m_out.append("\r\n");
+    out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041");
+    m_fontTable.write(out);
+    out.append("\r\n");
     if (!m_colors.isEmpty()) {
-        m_out.append("{\\colortbl ;");
+        out.append("{\\colortbl ;");
         for (const QRgb rgb : std::as_const(m_colors)) {
-            m_out.append("\\red").append(QByteArray::number(qRed(rgb)));
-            m_out.append("\\green").append(QByteArray::number(qGreen(rgb)));
-            m_out.append("\\blue").append(QByteArray::number(qBlue(rgb))).append(';');
+            out.append("\\red").append(QByteArray::number(qRed(rgb)));
+            out.append("\\green").append(QByteArray::number(qGreen(rgb)));
+            out.append("\\blue").append(QByteArray::number(qBlue(rgb))).append(';');
         }
-        m_out.append("}\r\n");
+        out.append("}\r\n");
     }
-    m_out.append("\\viewkind4\\uc1");
-    m_needDelimiter = true;
+    out.append("\\viewkind4\\uc1");
 }
 
 void RtfDocumentWriter::writeFrame(const QTextFrame *frame, int depth)
@@ -828,7 +867,7 @@ void RtfDocumentWriter::writeImage(const QTextImageFormat &format)
         return;
     }
     const QVariant resource
-        = m_resources.resource(QTextDocument::ImageResource, QUrl(format.name()));
+        = m_resources->resource(QTextDocument::ImageResource, QUrl(format.name()));
     QImage image;
     if (resource.typeId() == QMetaType::QByteArray)
         image = QImage::fromData(resource.toByteArray());

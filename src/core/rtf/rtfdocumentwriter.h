@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -31,11 +32,24 @@ public:
     // `resources` is the document whose image resources pictures are looked up in (the
     // written document itself, or the one a selection was copied from).
     RtfDocumentWriter(const QTextDocument &doc, const QTextDocument &resources);
+    // For writePart: the documents to come are written as if they were one with this
+    // default font.
+    explicit RtfDocumentWriter(const QFont &defaultFont);
 
     // Every paragraph is closed by \par, the last one too, as the rich edit control writes
     // a page; readers take a last \par as the end of the page, not as a new paragraph.
     // `skippedBlock` (a top-level paragraph) is left out.
     QByteArray write(const QTextBlock &skippedBlock = QTextBlock());
+
+    // A document too large for one QTextDocument, written a part at a time: each part's
+    // paragraphs follow those of the part before as in one document, with the fonts and
+    // colours of all parts in one table. body() grows with every part; head() gives the
+    // tables that the parts so far need, to be written before the body, and "}\r\n"
+    // closes the document after it. Each part is read while it is written and may be
+    // cleared and refilled afterwards.
+    void writePart(const QTextDocument &doc);
+    QByteArray head() const;
+    QByteArray &body() { return m_out; }
 
 private:
     struct CharState
@@ -88,7 +102,7 @@ private:
     int colorIndex(const QColor &color);
     ParaState paraState(const QTextBlock &block, int tableDepth) const;
 
-    void writeHeader();
+    void writeHeader(QByteArray &out) const;
     void writeFrame(const QTextFrame *frame, int tableDepth);
     void writeTable(const QTextTable *table, int depth);
     void writeCell(const QTextTableCell &cell, int depth);
@@ -108,8 +122,9 @@ private:
     void word(const char *name, int value);
     void endLine();
 
-    const QTextDocument &m_doc;
-    const QTextDocument &m_resources;
+    const QTextDocument *m_doc = nullptr;
+    const QTextDocument *m_resources = nullptr;
+    bool m_partsStarted = false;
     QByteArray m_out;
     bool m_needDelimiter = false;
     CharState m_char;

@@ -53,6 +53,13 @@ void readRtf(QTextDocument &doc, QByteArrayView rtf)
     readInto(doc, rtf);
 }
 
+void readRtfAt(QTextCursor &cursor, QByteArrayView rtf)
+{
+    if (!cursor.document())
+        return;
+    cursor = RtfInterpreter(cursor, rtf).run();
+}
+
 void insertRtf(QTextCursor &cursor, QByteArrayView rtf)
 {
     QTextDocument *target = cursor.document();

@@ -19,6 +19,13 @@ namespace kelp::richtext {
 // pictures are added as image resources named "kelp-pict:<sha1 of the group>".
 void readRtf(QTextDocument &doc, QByteArrayView rtf);
 
+// Reads the rich text straight into the cursor's document at the cursor, which should
+// stand at the end of an empty paragraph: the page's first paragraph takes that one, its
+// last paragraph end opens no new one. No scratch copy and no undo step are made, which
+// is what building one large document out of many pages needs. The cursor ends after the
+// page.
+void readRtfAt(QTextCursor &cursor, QByteArrayView rtf);
+
 // Inserts the rich text at the cursor, replacing its selection, keeping its formatting;
 // one undo step. The cursor ends after the inserted text.
 void insertRtf(QTextCursor &cursor, QByteArrayView rtf);
