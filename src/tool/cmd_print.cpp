@@ -1,3 +1,4 @@
+#include "core/export/documentassembly.h"
 #include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"
 #include "core/print/pdfoutput.h"
@@ -24,6 +25,8 @@ const QString kMargin = QStringLiteral("margin");
 const QString kHeader = QStringLiteral("header");
 const QString kFooter = QStringLiteral("footer");
 const QString kAdjust = QStringLiteral("page-adjust");
+const QString kNoPageBreaks = QStringLiteral("no-page-breaks");
+const QString kNoCut = QStringLiteral("no-cut");
 
 QByteArray pageBytes(const kelp::TreeNode &node)
 {
@@ -58,6 +61,11 @@ void setupPrint(CommandLine &line)
         QStringLiteral("TEXT")});
     line.addOption(
         {kAdjust, QStringLiteral("Subtracted from every page number."), QStringLiteral("N")});
+    line.addOption({kNoPageBreaks,
+        QStringLiteral(
+            "Whole document: no page break before each node (ノードごとに改ページ off).")});
+    line.addOption({kNoCut,
+        QStringLiteral("Whole document: keep the text after \"//=\" (//=以降印字しない off).")});
     line.addArgument(QStringLiteral("DOC"), QStringLiteral("The document to print."));
 }
 
@@ -87,8 +95,8 @@ int runPrint(const CommandLine &line)
     const kelp::SettingsView view
         = line.isSet(kSettings) ? kelp::SettingsView(line.value(kSettings)) : kelp::SettingsView();
     const QString fullPath = QFileInfo(docPath).absoluteFilePath();
-    kelp::print::PageSettings settings
-        = kelp::print::PageSettings::from(kelp::AppliedSettings::read(view, fullPath).print);
+    const kelp::AppliedSettings applied = kelp::AppliedSettings::read(view, fullPath);
+    kelp::print::PageSettings settings = kelp::print::PageSettings::from(applied.print);
     if (line.isSet(kMargin))
         settings.margins = {margin, margin, margin, margin};
     if (line.isSet(kHeader))
@@ -119,8 +127,12 @@ int runPrint(const CommandLine &line)
         model.clear();
         kelp::richtext::loadPageBytes(text, bytes);
     } else {
-        return failure(QStringLiteral("printing the whole document is not available yet; "
-                                      "give --node N"));
+        // As document printing does at program start: a page break before every node and
+        // the pages cut at "//=", unless told otherwise.
+        const kelp::AssemblyOptions options = kelp::AssemblyOptions::fromSettings(
+            applied, !line.isSet(kNoPageBreaks), !line.isSet(kNoCut));
+        kelp::assembleDocument(model, options, text);
+        model.clear();
     }
     kelp::print::PrintLayout::convertFormFeeds(text);
 

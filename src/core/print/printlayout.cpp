@@ -193,10 +193,13 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
     painter.save();
     painter.translate(m_textRect.topLeft());
     painter.translate(0, -pageIndex * pageHeight);
-    const QRectF clip(0, pageIndex * pageHeight, m_textRect.width(), pageHeight);
-    painter.setClipRect(clip, Qt::IntersectClip);
+    const QRectF page(0, pageIndex * pageHeight, m_textRect.width(), pageHeight);
+    painter.setClipRect(page, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // The layout draws every line that touches the clip, and a line that starts the next
+    // page touches this page's bottom edge: clipped away on paper, it would still be in
+    // the PDF's text. Half a pixel in from each edge keeps such lines off the page.
+    context.clip = page.adjusted(0, 0.5, 0, -0.5);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_text.documentLayout()->draw(&painter, context);
     painter.restore();

@@ -1,8 +1,12 @@
 #include "gui/print/printcommands.h"
 
+#include "core/export/documentassembly.h"
+#include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"
 #include "core/print/printlayout.h"
+#include "core/session/pagebinding.h"
 #include "gui/actionregistry.h"
+#include "gui/bottompanel.h"
 #include "gui/busycursor.h"
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
@@ -10,8 +14,13 @@
 #include "gui/print/printpreviewform.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
 
 namespace kelp::gui {
 
@@ -65,7 +74,41 @@ void PrintCommands::pagePrint()
 
 void PrintCommands::docPrint()
 {
-    // Filled in by the document assembly.
+    // The page being edited prints with its latest edits.
+    m_window.binding().storeFocusedPage();
+    TPrintPreviewForm form(&m_window);
+    form.setPrintValues(m_window.appliedSettings().print);
+    QTextDocument &text = form.previewEdit();
+    text.setDefaultFont(editorFont(*m_window.editorForm()->editor()));
+    const BottomPanel &panel = *m_window.bottomPanel();
+    const kelp::AssemblyOptions options
+        = kelp::AssemblyOptions::fromSettings(m_window.appliedSettings(),
+            panel.newPageBox()->isChecked(), panel.selLengthBox()->isChecked());
+
+    const kelp::DocumentModel &model = m_window.model();
+    QProgressDialog progress(QStringLiteral("印刷する文書を組み立てています..."),
+        QStringLiteral("キャンセル"), 0, int(std::min<qint64>(model.nodeCount(), INT_MAX)),
+        &m_window);
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    bool assembled = false;
+    {
+        BusyCursor busy;
+        assembled = kelp::assembleDocument(model, options, text, [&](qint64 done, qint64) {
+            progress.setValue(int(std::min<qint64>(done, progress.maximum())));
+            return !progress.wasCanceled();
+        });
+        if (assembled) {
+            progress.setLabelText(QStringLiteral("ページに割り付けています..."));
+            kelp::print::PrintLayout::convertFormFeeds(text);
+        }
+    }
+    progress.reset();
+    if (!assembled)
+        return; // cancelled: no preview
+    form.setupPreview();
+    showPreview(form);
 }
 
 void PrintCommands::showPreview(TPrintPreviewForm &form)
