@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -190,18 +192,45 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
     if (pageIndex < 0 || pageIndex >= m_pageCount)
         return;
     const qreal pageHeight = m_text.pageSize().height();
+    const qreal pageTop = pageIndex * pageHeight;
+    const QRectF page(0, pageTop, m_textRect.width(), pageHeight);
     painter.save();
     painter.translate(m_textRect.topLeft());
-    painter.translate(0, -pageIndex * pageHeight);
-    const QRectF page(0, pageIndex * pageHeight, m_textRect.width(), pageHeight);
+    painter.translate(0, -pageTop);
     painter.setClipRect(page, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    // The layout draws every line that touches the clip, and a line that starts the next
-    // page touches this page's bottom edge: clipped away on paper, it would still be in
-    // the PDF's text. Half a pixel in from each edge keeps such lines off the page.
-    context.clip = page.adjusted(0, 0.5, 0, -0.5);
-    context.palette.setColor(QPalette::Text, Qt::black);
-    m_text.documentLayout()->draw(&painter, context);
+
+    // The text layout draws, besides the lines inside the clip, the line just above it in
+    // the same paragraph; on paper the clip hides it, but in a PDF it stays as invisible
+    // text that search and copy find. So the paragraph that runs over from the page before
+    // draws its own lines of this page, and the rest starts below it.
+    QRectF clip = page.adjusted(0, 0.5, 0, -0.5);
+    QAbstractTextDocumentLayout *layout = m_text.documentLayout();
+    const QTextBlock carried
+        = m_text.findBlock(layout->hitTest(QPointF(0, pageTop + 0.5), Qt::FuzzyHit));
+    bool rest = true;
+    if (pageIndex > 0 && carried.isValid() && carried.layout()
+        && QTextCursor(carried).currentFrame() == m_text.rootFrame()) {
+        const QRectF r = layout->blockBoundingRect(carried);
+        if (r.top() < pageTop - 0.5 && r.bottom() > pageTop + 0.5) {
+            const QTextLayout *lines = carried.layout();
+            const QPointF origin = lines->position();
+            painter.setPen(Qt::black);
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const qreal y = origin.y() + line.y();
+                if (y >= pageTop - 0.5 && y < pageTop + pageHeight - 0.5)
+                    line.draw(&painter, origin);
+            }
+            rest = r.bottom() + 0.5 < clip.bottom();
+            clip.setTop(r.bottom() + 0.5);
+        }
+    }
+    if (rest) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = clip;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+    }
     painter.restore();
 
     const QString top = header(pageIndex);
