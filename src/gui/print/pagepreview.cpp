@@ -155,7 +155,9 @@ void PagePreview::relayout()
     const int height = rowCount() * rowHeight() + kGap;
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    // The last row of pages can come to the top, as Page Down brings it there.
+    verticalScrollBar()->setRange(
+        0, std::max({0, height - viewport()->height(), (rowCount() - 1) * rowHeight()}));
     verticalScrollBar()->setPageStep(viewport()->height());
     emit changed();
 }
