@@ -36,6 +36,23 @@ QFont lineFont(const QTextDocument &text, int dpiY)
     return font;
 }
 
+// The last paragraph that starts at or above y, by halving: the layout's own hit test
+// walks the document from its start, which costs a long printout seconds.
+QTextBlock blockAt(const QTextDocument &text, qreal y)
+{
+    const QAbstractTextDocumentLayout *layout = text.documentLayout();
+    int low = 0;
+    int high = text.blockCount() - 1;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (layout->blockBoundingRect(text.findBlockByNumber(mid)).top() <= y)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return text.findBlockByNumber(low);
+}
+
 void markPageBreak(QTextCursor &cursor)
 {
     QTextBlockFormat format = cursor.blockFormat();
@@ -205,8 +222,7 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
     // draws its own lines of this page, and the rest starts below it.
     QRectF clip = page.adjusted(0, 0.5, 0, -0.5);
     QAbstractTextDocumentLayout *layout = m_text.documentLayout();
-    const QTextBlock carried
-        = m_text.findBlock(layout->hitTest(QPointF(0, pageTop + 0.5), Qt::FuzzyHit));
+    const QTextBlock carried = blockAt(m_text, pageTop + 0.5);
     bool rest = true;
     if (pageIndex > 0 && carried.isValid() && carried.layout()
         && QTextCursor(carried).currentFrame() == m_text.rootFrame()) {
