@@ -14,27 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QTextDocument>
 
 #include <cstdio>
-
-namespace {
-
-// Notes the moment the page view has painted once.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,8 +40,10 @@ int main(int argc, char **argv)
     applied.print.footerText = QStringLiteral("Page %P%");
     const kelp::AssemblyOptions options = kelp::AssemblyOptions::fromSettings(applied, true, true);
 
-    std::printf(
-        "  %-6s %10s %10s %10s %10s %8s\n", "run", "assemble", "layout", "paint", "total", "pages");
+    // layout: setting up the first page; paint: drawing it; first page: from the start to
+    // the page on screen; rest: laying out and counting the other pages after that.
+    std::printf("  %-6s %11s %10s %10s %11s %11s %8s\n", "run", "assemble", "layout", "paint",
+        "first page", "rest", "pages");
     for (int run = 1; run <= runs; ++run) {
         QElapsedTimer total;
         total.start();
@@ -72,15 +56,22 @@ int main(int argc, char **argv)
         const qint64 assembled = step.restart();
         form.setupPreview();
         const qint64 laidOut = step.restart();
-        PaintWatch watch;
-        form.previewControl()->viewport()->installEventFilter(&watch);
+        qint64 painted = -1;
+        qint64 firstPage = -1;
+        const QMetaObject::Connection c
+            = QObject::connect(form.previewControl(), &kelp::gui::PagePreview::painted, [&] {
+                  if (painted < 0) {
+                      painted = step.restart();
+                      firstPage = total.elapsed();
+                  }
+              });
         form.show();
-        while (!watch.painted)
+        while (painted < 0 || !form.renderer().isComplete())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const qint64 painted = step.restart();
-        std::printf("  %-6d %8lld ms %7lld ms %7lld ms %7lld ms %8d\n", run, assembled, laidOut,
-            painted, total.elapsed(), form.renderer().pageCount());
-        form.previewControl()->viewport()->removeEventFilter(&watch);
+        QObject::disconnect(c);
+        const qint64 rest = step.restart();
+        std::printf("  %-6d %8lld ms %7lld ms %7lld ms %7lld ms %8lld ms %8d\n", run, assembled,
+            laidOut, painted, firstPage, rest, form.renderer().pageCount());
     }
     return 0;
 }

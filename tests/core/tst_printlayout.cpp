@@ -200,7 +200,13 @@ TEST(PrintLayout, LongTextSplitsAtWholeLinesAndCountsTheTotal)
     PageSettings settings;
     settings.footerText = QStringLiteral("Page %P% / %PT%");
     PrintLayout layout(doc);
-    ASSERT_TRUE(layout.setup(device, &image, settings));
+    // First only the first page, as the preview shows it at once: no total yet.
+    ASSERT_TRUE(layout.setupFirstPage(device, &image, settings));
+    EXPECT_FALSE(layout.isComplete());
+    EXPECT_EQ(layout.pageCount(), 1);
+    EXPECT_EQ(layout.footer(0), QString());
+    layout.finish();
+    EXPECT_TRUE(layout.isComplete());
     EXPECT_EQ(layout.textRect(), QRect(300, 300, 600, 1200));
     const int pages = layout.pageCount();
     ASSERT_GT(pages, 3);

@@ -58,6 +58,10 @@ void withPreview(
         &kelp::gui::PrintCommands::previewReady, [&](TPrintPreviewForm *preview) {
             QTimer::singleShot(0, preview, [&, preview] {
                 seen = true;
+                // The pages after the first are laid out once the first is on screen.
+                for (int i = 0; i < 250 && !preview->renderer().isComplete(); ++i)
+                    QTest::qWait(20);
+                EXPECT_TRUE(preview->renderer().isComplete());
                 look(*preview);
                 preview->reject();
             });

@@ -157,9 +157,19 @@ void PrintLayout::convertFormFeeds(QTextDocument &text)
 bool PrintLayout::setup(
     const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings)
 {
+    if (!setupFirstPage(device, layoutDevice, settings))
+        return false;
+    finish();
+    return true;
+}
+
+bool PrintLayout::setupFirstPage(
+    const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings)
+{
     m_device = device;
     m_settings = settings;
     m_error.clear();
+    m_pending = false;
     const QMargins offsets
         = textAreaOffsets(settings.margins, device.dpiX, device.dpiY, device.unprintable);
     m_textRect = paperRect().marginsRemoved(offsets);
@@ -170,24 +180,47 @@ bool PrintLayout::setup(
         m_pageTotal = 0;
         return false;
     }
-    if (layoutDevice)
-        m_text.documentLayout()->setPaintDevice(layoutDevice);
-    m_text.setDocumentMargin(0);
-    m_text.setPageSize(m_textRect.size());
+    // An empty text makes no page; its layout is left unmade, so that filling the text
+    // afterwards (the whole document, node by node) does not lay it out again and again.
+    m_layoutDevice = layoutDevice;
+    if (m_text.isEmpty())
+        return true;
+    applyPageGeometry();
+    // The text's layout goes only as far as what is drawn asks for.
+    m_pending = true;
+    m_pageCount = 1;
+    return true;
+}
 
+void PrintLayout::finish()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
     // The footer's total is taken before each pass; the second pass sees the count the
     // first one found.
     m_pageTotal = m_pageCount;
     renderPages();
     m_pageTotal = m_pageCount;
     renderPages();
-    return true;
+}
+
+void PrintLayout::applyPageGeometry()
+{
+    if (m_layoutDevice && m_text.documentLayout()->paintDevice() != m_layoutDevice)
+        m_text.documentLayout()->setPaintDevice(m_layoutDevice);
+    if (m_text.documentMargin() != 0)
+        m_text.setDocumentMargin(0);
+    if (m_text.pageSize() != QSizeF(m_textRect.size()))
+        m_text.setPageSize(m_textRect.size());
 }
 
 void PrintLayout::renderPages()
 {
     if (m_text.isEmpty() || !m_textRect.isValid())
         return;
+    applyPageGeometry();
+    m_pending = false;
     // The text's own layout splits it at the page height, keeping lines whole and
     // honouring page breaks; it is laid out once and kept until the text or the page
     // size changes, so the second pass costs nothing more.
@@ -201,6 +234,8 @@ QString PrintLayout::header(int pageIndex) const
 
 QString PrintLayout::footer(int pageIndex) const
 {
+    if (m_pending && m_settings.footerText.contains(QLatin1String("%PT%")))
+        return QString();
     return footerLine(m_settings.footerText, pageIndex, m_settings.pageNumberAdjust, m_pageTotal);
 }
 
@@ -222,9 +257,9 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
     // draws its own lines of this page, and the rest starts below it.
     QRectF clip = page.adjusted(0, 0.5, 0, -0.5);
     QAbstractTextDocumentLayout *layout = m_text.documentLayout();
-    const QTextBlock carried = blockAt(m_text, pageTop + 0.5);
+    const QTextBlock carried = pageIndex > 0 ? blockAt(m_text, pageTop + 0.5) : QTextBlock();
     bool rest = true;
-    if (pageIndex > 0 && carried.isValid() && carried.layout()
+    if (carried.isValid() && carried.layout()
         && QTextCursor(carried).currentFrame() == m_text.rootFrame()) {
         const QRectF r = layout->blockBoundingRect(carried);
         if (r.top() < pageTop - 0.5 && r.bottom() > pageTop + 0.5) {
@@ -270,6 +305,7 @@ void PrintLayout::drawPage(QPainter &painter, int pageIndex) const
 bool PrintLayout::print(QPagedPaintDevice &device, const QList<int> &order,
     const std::function<bool(int done, int total)> &progress) const
 {
+    Q_ASSERT(!m_pending);
     QPainter painter;
     if (!painter.begin(&device))
         return false;

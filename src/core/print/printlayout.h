@@ -70,6 +70,14 @@ public:
     // at the printer's resolution. False (with error()) when the margins leave no room
     // for text; the pages are then empty.
     bool setup(const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings);
+    // The same, but only the first page is laid out now (when it is drawn); finish()
+    // lays out the rest and counts the pages. Until then pageCount() is 1 for a text
+    // that is not empty, and a footer that uses "%PT%" is not drawn. For a window that
+    // shows the first page of a long text at once.
+    bool setupFirstPage(
+        const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings);
+    void finish();
+    bool isComplete() const { return !m_pending; }
 
     // Clears the pages and lays the whole text out again. An empty text makes no page
     // and leaves the pages there were.
@@ -101,12 +109,18 @@ public:
         const std::function<bool(int done, int total)> &progress = {}) const;
 
 private:
+    // The layout device, the page size and no margin of its own, set on the text where
+    // they are not yet.
+    void applyPageGeometry();
+
     QTextDocument &m_text;
+    QPaintDevice *m_layoutDevice = nullptr;
     PrintDevice m_device;
     PageSettings m_settings;
     QRect m_textRect;
     int m_pageCount = 0;
     int m_pageTotal = 0;
+    bool m_pending = false;
     QString m_error;
 };
 

@@ -220,6 +220,8 @@ void PagePreview::paintEvent(QPaintEvent *event)
         painter.setPen(QColor(80, 80, 80));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     }
+    painter.end();
+    emit painted();
 }
 
 void PagePreview::resizeEvent(QResizeEvent *event)

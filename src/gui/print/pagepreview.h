@@ -60,6 +60,8 @@ signals:
     void changed();
     // After the view scrolled; the top row may be another.
     void scrolled();
+    // After the view has drawn its pages.
+    void painted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,6 +90,11 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget *parent)
     m_preview->setScaleMode(m_scale->currentIndex());
     connect(m_preview, &PagePreview::changed, this, &TPrintPreviewForm::previewChanged);
     connect(m_preview, &PagePreview::scrolled, this, &TPrintPreviewForm::refreshLayoutPanel);
+    // Once the first page is on screen, the rest of a long text is laid out.
+    connect(m_preview, &PagePreview::painted, this, [this] {
+        if (!m_layout->isComplete())
+            QTimer::singleShot(0, this, &TPrintPreviewForm::finishLayout);
+    });
     previewChanged();
 }
 
@@ -225,8 +231,8 @@ bool TPrintPreviewForm::setupPreview()
     BusyCursor busy;
     m_printer->setResolution(kPrintDpi);
     m_printer->setFullPage(true);
-    const bool ok
-        = m_layout->setup(kelp::print::PrintDevice::of(*m_printer), m_printer.get(), m_settings);
+    const bool ok = m_layout->setupFirstPage(
+        kelp::print::PrintDevice::of(*m_printer), m_printer.get(), m_settings);
     m_preview->layoutChanged();
     if (!ok) {
         QApplication::restoreOverrideCursor();
@@ -234,6 +240,15 @@ bool TPrintPreviewForm::setupPreview()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return ok;
+}
+
+void TPrintPreviewForm::finishLayout()
+{
+    if (m_layout->isComplete())
+        return;
+    BusyCursor busy;
+    m_layout->finish();
+    m_preview->layoutChanged();
 }
 
 void TPrintPreviewForm::printerSetup()
@@ -257,6 +272,7 @@ bool TPrintPreviewForm::ensureOutputFile()
 
 void TPrintPreviewForm::printPages()
 {
+    finishLayout();
     const int pages = m_layout->pageCount();
     const kelp::print::PrintDevice before = kelp::print::PrintDevice::of(*m_printer);
     QPrintDialog dialog(m_printer.get(), this);
@@ -275,6 +291,7 @@ void TPrintPreviewForm::printPages()
     m_printer->setFullPage(true);
     if (!sameDevice(before, kelp::print::PrintDevice::of(*m_printer)) && !setupPreview())
         return;
+    finishLayout();
     if (m_layout->pageCount() == 0)
         return;
     if (!ensureOutputFile())

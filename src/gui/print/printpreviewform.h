@@ -45,6 +45,11 @@ public:
     // user, when the margins leave no room.
     bool setupPreview();
 
+    // The pages after the first: a long text shows its first page at once, and the
+    // window lays out and counts the rest right after that page is on screen (printing
+    // waits for it too). Nothing to do when the layout is complete.
+    void finishLayout();
+
     // ActionPrint: the print dialog (all pages, or a range when there are pages), then the
     // pages to the chosen printer or PDF file with the dialog's copies and collation.
     void printPages();
