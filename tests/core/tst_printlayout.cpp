@@ -205,7 +205,15 @@ TEST(PrintLayout, LongTextSplitsAtWholeLinesAndCountsTheTotal)
     EXPECT_FALSE(layout.isComplete());
     EXPECT_EQ(layout.pageCount(), 1);
     EXPECT_EQ(layout.footer(0), QString());
-    layout.finish();
+    // Then the rest in steps, the page count growing as it goes.
+    int steps = 0;
+    int seen = layout.pageCount();
+    while (!layout.layOutMore(5)) {
+        EXPECT_GE(layout.pageCount(), seen);
+        seen = layout.pageCount();
+        ++steps;
+    }
+    EXPECT_GE(steps, 5);
     EXPECT_TRUE(layout.isComplete());
     EXPECT_EQ(layout.textRect(), QRect(300, 300, 600, 1200));
     const int pages = layout.pageCount();

@@ -188,6 +188,7 @@ bool PrintLayout::setupFirstPage(
     applyPageGeometry();
     // The text's layout goes only as far as what is drawn asks for.
     m_pending = true;
+    m_laidOut = 0;
     m_pageCount = 1;
     return true;
 }
@@ -203,6 +204,24 @@ void PrintLayout::finish()
     renderPages();
     m_pageTotal = m_pageCount;
     renderPages();
+}
+
+bool PrintLayout::layOutMore(int paragraphs)
+{
+    if (!m_pending)
+        return true;
+    const int count = m_text.blockCount();
+    m_laidOut = std::min(count, m_laidOut + std::max(1, paragraphs));
+    if (m_laidOut >= count) {
+        finish();
+        return true;
+    }
+    // Asking where a paragraph stands lays the text out up to it.
+    const QRectF last
+        = m_text.documentLayout()->blockBoundingRect(m_text.findBlockByNumber(m_laidOut - 1));
+    const qreal height = m_text.pageSize().height();
+    m_pageCount = std::max(m_pageCount, int(std::ceil(last.bottom() / height)));
+    return false;
 }
 
 void PrintLayout::applyPageGeometry()

@@ -77,6 +77,10 @@ public:
     bool setupFirstPage(
         const PrintDevice &device, QPaintDevice *layoutDevice, const PageSettings &settings);
     void finish();
+    // Lays out about `paragraphs` more paragraphs of a layout that is not complete, so that
+    // a window can go on between the steps; pageCount() grows with the pages laid out.
+    // True once the layout is complete (the last step does what finish() does).
+    bool layOutMore(int paragraphs);
     bool isComplete() const { return !m_pending; }
 
     // Clears the pages and lays the whole text out again. An empty text makes no page
@@ -121,6 +125,7 @@ private:
     int m_pageCount = 0;
     int m_pageTotal = 0;
     bool m_pending = false;
+    int m_laidOut = 0; // paragraphs laid out while pending
     QString m_error;
 };
 

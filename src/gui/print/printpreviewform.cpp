@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,10 +91,13 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget *parent)
     m_preview->setScaleMode(m_scale->currentIndex());
     connect(m_preview, &PagePreview::changed, this, &TPrintPreviewForm::previewChanged);
     connect(m_preview, &PagePreview::scrolled, this, &TPrintPreviewForm::refreshLayoutPanel);
-    // Once the first page is on screen, the rest of a long text is laid out.
+    // Once the first page is on screen, the rest of a long text is laid out in steps.
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &TPrintPreviewForm::layoutStep);
     connect(m_preview, &PagePreview::painted, this, [this] {
-        if (!m_layout->isComplete())
-            QTimer::singleShot(0, this, &TPrintPreviewForm::finishLayout);
+        if (!m_layout->isComplete() && !m_layoutTimer->isActive())
+            m_layoutTimer->start();
     });
     previewChanged();
 }
@@ -244,10 +248,24 @@ bool TPrintPreviewForm::setupPreview()
 
 void TPrintPreviewForm::finishLayout()
 {
+    m_layoutTimer->stop();
     if (m_layout->isComplete())
         return;
     BusyCursor busy;
     m_layout->finish();
+    m_preview->layoutChanged();
+}
+
+void TPrintPreviewForm::layoutStep()
+{
+    // About a twentieth of a second of layout per step keeps the window answering.
+    QElapsedTimer spent;
+    spent.start();
+    bool done = false;
+    while (!done && spent.elapsed() < 50)
+        done = m_layout->layOutMore(100);
+    if (done)
+        m_layoutTimer->stop();
     m_preview->layoutChanged();
 }
 

@@ -13,6 +13,7 @@ class QLabel;
 class QPrinter;
 class QSpinBox;
 class QTextDocument;
+class QTimer;
 class QToolButton;
 class QPushButton;
 
@@ -45,9 +46,10 @@ public:
     // user, when the margins leave no room.
     bool setupPreview();
 
-    // The pages after the first: a long text shows its first page at once, and the
-    // window lays out and counts the rest right after that page is on screen (printing
-    // waits for it too). Nothing to do when the layout is complete.
+    // The pages after the first: a long text shows its first page at once; the window
+    // then lays out the rest in steps between which it stays responsive (the page count
+    // grows, the window can be closed), and printing waits for the rest. This completes
+    // the layout at once; nothing to do when it is complete.
     void finishLayout();
 
     // ActionPrint: the print dialog (all pages, or a range when there are pages), then the
@@ -73,6 +75,7 @@ private:
     void refreshLayoutPanel();
     void refreshEnabled();
     void moveTopRow(int by);
+    void layoutStep();
     bool ensureOutputFile();
 
     std::unique_ptr<QTextDocument> m_text;
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<kelp::print::PrintLayout> m_layout;
     kelp::print::PageSettings m_settings;
     bool m_noPrinter = false;
+    QTimer *m_layoutTimer = nullptr;
 
     QAction *m_print = nullptr;
     QAction *m_setting = nullptr;
