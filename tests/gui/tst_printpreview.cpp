@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -232,4 +233,47 @@ TEST(PrinterList, SortedWithLetterCaseIgnored)
     QStringList sorted = system;
     kelp::gui::sortPrinterNames(sorted);
     EXPECT_EQ(system, sorted);
+}
+
+// A machine without a printer still previews, on A4 at 600 dpi, and prints to a PDF file.
+TEST_F(MainFormTest, WithoutAPrinterThePagesAreA4AndGoToAPdfFile)
+{
+    // A print system that cannot be reached lists no printer.
+    struct NoCups
+    {
+        const bool had = qEnvironmentVariableIsSet("CUPS_SERVER");
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        NoCups() { qputenv("CUPS_SERVER", "/nonexistent/kelp-no-cups.sock"); }
+        ~NoCups()
+        {
+            if (had)
+                qputenv("CUPS_SERVER", server);
+            else
+                qunsetenv("CUPS_SERVER");
+        }
+    } noCups;
+    if (!kelp::gui::printerNames().isEmpty())
+        GTEST_SKIP() << "the printer list does not follow CUPS_SERVER here";
+    TMainForm &form = startForm();
+    fillPage(editor(form), 100);
+    withPreview(form, "ActionPagePrint", [&](TPrintPreviewForm &preview) {
+        EXPECT_TRUE(preview.printsToFile());
+        const kelp::print::PrintDevice &device = preview.renderer().device();
+        EXPECT_EQ(device.dpiX, 600);
+        EXPECT_EQ(device.paper, kelp::print::PrintDevice::a4().paper);
+        ASSERT_GE(preview.renderer().pageCount(), 2);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("out.pdf");
+        preview.printer().setOutputFileName(pdf);
+        ASSERT_TRUE(preview.renderer().print(preview.printer(),
+            kelp::print::printOrder(1, preview.renderer().pageCount(), 1, true)));
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r")
+                + bytes.count("/Type /Page "),
+            preview.renderer().pageCount());
+    });
 }

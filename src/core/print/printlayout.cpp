@@ -66,9 +66,9 @@ PrintDevice PrintDevice::a4(int dpi)
 {
     PrintDevice d;
     d.dpiX = d.dpiY = dpi;
-    const QSizeF mm = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
-    d.paper
-        = QSize(roundHalfEven(mm.width() / 25.4 * dpi), roundHalfEven(mm.height() / 25.4 * dpi));
+    // In whole points, as Qt gives its paper sizes and so the PDF page.
+    const QSize points = QPageSize(QPageSize::A4).sizePoints();
+    d.paper = QSize(pixels(points.width(), dpi), pixels(points.height(), dpi));
     return d;
 }
 

@@ -99,10 +99,8 @@ void PrintCommands::docPrint()
             progress.setValue(int(std::min<qint64>(done, progress.maximum())));
             return !progress.wasCanceled();
         });
-        if (assembled) {
-            progress.setLabelText(QStringLiteral("ページに割り付けています..."));
+        if (assembled)
             kelp::print::PrintLayout::convertFormFeeds(text);
-        }
     }
     progress.reset();
     if (!assembled)
