@@ -18,6 +18,7 @@
 #include "gui/editor/fontstyleactions.h"
 #include "gui/editor/insertactions.h"
 #include "gui/editor/kelprichedit.h"
+#include "gui/exportactions.h"
 #include "gui/mainactions.h"
 #include "gui/mainprompts.h"
 #include "gui/mainstatusbar.h"
@@ -91,6 +92,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     }
     m_mainActions = new MainActions(this, *m_registry);
     m_printCommands = new PrintCommands(*this, *m_registry);
+    m_exportActions = new ExportActions(*this, *m_registry);
 
     buildLayout();
     // The history records the nodes left from the binding's nodeLeft signal.
@@ -198,6 +200,10 @@ void TMainForm::buildMenus()
     file->addSeparator();
     file->addAction(action(Command::Save));
     file->addAction(action(Command::SaveAs));
+    file->addSeparator();
+    QMenu *exports = file->addMenu(QStringLiteral("エクスポート(&E)"));
+    exports->setObjectName(QStringLiteral("MenuExport"));
+    m_exportActions->fillExportMenu(exports);
     file->addSeparator();
     QMenu *print = file->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("MenuPrint"));

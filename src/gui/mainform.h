@@ -31,6 +31,7 @@ class FontStyleActions;
 class InsertActions;
 class BottomPanel;
 class EditCommandRouting;
+class ExportActions;
 class MainActions;
 class MainPrompts;
 class MainStatusBar;
@@ -64,6 +65,8 @@ public:
     PrintCommands *printCommands() const { return m_printCommands; }
     FontStyleActions *fontStyles() const { return m_fontStyles; }
     InsertActions *insertActions() const { return m_insertActions; }
+    // The page and document exports with their dialogs.
+    ExportActions *exportActions() const { return m_exportActions; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
@@ -148,6 +151,7 @@ private:
     PrintCommands *m_printCommands = nullptr;
     FontStyleActions *m_fontStyles = nullptr;
     InsertActions *m_insertActions = nullptr;
+    ExportActions *m_exportActions = nullptr;
     EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
     MainStatusBar *m_statusBar = nullptr;

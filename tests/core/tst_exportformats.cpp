@@ -46,7 +46,7 @@ TEST(ExportFormats, TheTypeChosenNotTheExtensionDecidesTheFormat)
     {
         int type;
         const char *starts;
-    } cases[] = {{0, "\x81\xa1" "A\r\n"}, {1, ".A\r\n"}, {2, "{\\rtf1"}, {4, "<?xml"}};
+    } cases[] = {{0, "\x81\xa1\x41\r\n"}, {1, ".A\r\n"}, {2, "{\\rtf1"}, {4, "<?xml"}};
     for (const auto &k : cases) {
         ASSERT_TRUE(runDocumentExport(k.type, model, out, ExportContext()).ok()) << k.type;
         EXPECT_TRUE(kelptest::readAll(out).startsWith(k.starts)) << k.type;
@@ -68,7 +68,7 @@ TEST(ExportFormats, ATypeNotBuiltOrUnknownSaysSoAndWritesNothing)
         EXPECT_EQ(r.status, ExportResult::Status::Failed);
         EXPECT_FALSE(r.error.isEmpty());
     }
-    EXPECT_EQ(runDocumentExport(9, model, out, ExportContext()).status,
-        ExportResult::Status::Failed);
+    EXPECT_EQ(
+        runDocumentExport(9, model, out, ExportContext()).status, ExportResult::Status::Failed);
     EXPECT_FALSE(QFile::exists(out));
 }

@@ -104,7 +104,7 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     EXPECT_EQ(fileEntries,
         QStringList({"新規作成(&N)", "開く(&O)...", "最近開いたファイル(&M)",
             "最近開いたファイル２(&M)", "-", "上書き保存(&S)", "名前をつけて保存(&A)...", "-",
-            "印刷(&P)", "-", "終了(&X)"}));
+            "エクスポート(&E)", "-", "印刷(&P)", "-", "終了(&X)"}));
     QStringList printEntries;
     for (QAction *a : form.findChild<QMenu *>("MenuPrint")->actions())
         printEntries << a->text();
