@@ -84,8 +84,8 @@ TEST(PrintPdf, DocumentPagesInOrderWithNumberedLines)
                   .exitCode,
         0);
     const QString pdf = dir.filePath("out.pdf");
-    const ToolResult print = kelptool({"print", "--pdf", pdf, "--settings", dir.filePath("none.ini"),
-        "--header", "ヘッダ %P%", "--footer", "Page %P% / %PT%", doc});
+    const ToolResult print = kelptool({"print", "--pdf", pdf, "--settings",
+        dir.filePath("none.ini"), "--header", "ヘッダ %P%", "--footer", "Page %P% / %PT%", doc});
     ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
     const int pages = pageCount(pdf);
     ASSERT_GE(pages, 5) << "every node starts a page, and the pages are longer than one";
@@ -108,8 +108,8 @@ TEST(PrintPdf, DocumentPagesInOrderWithNumberedLines)
     }
     EXPECT_EQ(withoutSpace(printed), withoutSpace(expected));
 
-    const QStringList fonts =
-        run(QStringLiteral("pdffonts"), {pdf}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList fonts
+        = run(QStringLiteral("pdffonts"), {pdf}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GT(fonts.size(), 2);
     bool ipa = false;
     for (const QString &row : fonts.mid(2)) {
@@ -128,8 +128,9 @@ TEST(PrintPdf, NodePageWithoutTitlesOrCutsAndTheDocumentWithThem)
     kelp::DocumentModel model;
     kelp::TreeNode *first = model.addChild(nullptr);
     model.setCaption(first, QStringLiteral("一"));
-    first->data().content = {QByteArray("{\\rtf1\\ansi "), QByteArray("visible //= hidden note\\par"),
-        QByteArray("second line\\par"), QByteArray("}")};
+    first->data().content
+        = {QByteArray("{\\rtf1\\ansi "), QByteArray("visible //= hidden note\\par"),
+            QByteArray("second line\\par"), QByteArray("}")};
     kelp::TreeNode *empty = model.addChild(nullptr);
     model.setCaption(empty, QStringLiteral("空"));
     const QString doc = dir.filePath("cut.kpa");
@@ -138,9 +139,9 @@ TEST(PrintPdf, NodePageWithoutTitlesOrCutsAndTheDocumentWithThem)
     const QString ini = dir.filePath("none.ini");
 
     const QString pagePdf = dir.filePath("page.pdf");
-    ASSERT_EQ(kelptool({"print", "--pdf", pagePdf, "--settings", ini, "--node", "1", "--footer",
-                  "", doc})
-                  .exitCode,
+    ASSERT_EQ(
+        kelptool({"print", "--pdf", pagePdf, "--settings", ini, "--node", "1", "--footer", "", doc})
+            .exitCode,
         0);
     EXPECT_EQ(pageLines(pagePdf, 1),
         (QStringList {QStringLiteral("visible //= hidden note"), QStringLiteral("second line")}));
@@ -150,13 +151,14 @@ TEST(PrintPdf, NodePageWithoutTitlesOrCutsAndTheDocumentWithThem)
         kelptool({"print", "--pdf", docPdf, "--settings", ini, "--footer", "", doc}).exitCode, 0);
     EXPECT_EQ(pageCount(docPdf), 2);
     EXPECT_EQ(pageLines(docPdf, 1),
-        (QStringList {QStringLiteral("%s"), QStringLiteral("visible"),
-            QStringLiteral("second line")}));
+        (QStringList {
+            QStringLiteral("%s"), QStringLiteral("visible"), QStringLiteral("second line")}));
     EXPECT_EQ(pageLines(docPdf, 2), (QStringList {QStringLiteral("%s")}));
 
     // The empty second page alone has nothing to print: no file, and a failure.
     const QString emptyPdf = dir.filePath("empty.pdf");
-    const ToolResult nothing = kelptool({"print", "--pdf", emptyPdf, "--settings", ini, "--node", "2", doc});
+    const ToolResult nothing
+        = kelptool({"print", "--pdf", emptyPdf, "--settings", ini, "--node", "2", doc});
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_FALSE(nothing.err.isEmpty());
     EXPECT_FALSE(QFile::exists(emptyPdf));
