@@ -14,7 +14,11 @@ if [[ "${KELP_FUZZ_DEPS:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [[ "${KELP_BENCH_DEPS:-0}" == 1 ]]; then
-  packages+=(time unrtf pandoc gzip)
+  packages+=(time unrtf pandoc gzip libreoffice-writer-nogui)
+fi
+# Printing against a real print system: CUPS with a PDF queue, and poppler to read the PDF.
+if [[ "${KELP_PRINT_DEPS:-0}" == 1 ]]; then
+  packages+=(cups cups-client printer-driver-cups-pdf poppler-utils)
 fi
 if [[ "${KELP_FORMAT_DEPS:-0}" == 1 ]]; then
   packages+=(clang-format)

@@ -1,10 +1,11 @@
 #include "gui/bottompanel.h"
 
+#include "gui/print/printerlist.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 
 namespace kelp::gui {
 
@@ -38,12 +39,12 @@ BottomPanel::BottomPanel(QWidget *parent) : QWidget(parent)
 
 void BottomPanel::fillPrinters()
 {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
+    const QStringList names = printerNames();
     m_printers->addItems(names);
     if (names.isEmpty())
         return;
     m_printers->setCurrentIndex(0);
-    const int preset = m_printers->findText(QPrinterInfo::defaultPrinterName());
+    const int preset = m_printers->findText(defaultPrinterName());
     if (preset >= 0)
         m_printers->setCurrentIndex(preset);
 }

@@ -24,6 +24,7 @@
 #include "gui/mainstatusbar.h"
 #include "gui/newcopylauncher.h"
 #include "gui/pagenavigation.h"
+#include "gui/print/printcommands.h"
 #include "gui/prompter.h"
 #include "gui/recentfilesmenu.h"
 #include "gui/settings/keybinddlg.h"
@@ -90,6 +91,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
         format->insertSeparator(first);
     }
     m_mainActions = new MainActions(this, *m_registry);
+    m_printCommands = new PrintCommands(*this, *m_registry);
     m_exportActions = new ExportActions(*this, *m_registry);
 
     buildLayout();
@@ -202,6 +204,10 @@ void TMainForm::buildMenus()
     QMenu *exports = file->addMenu(QStringLiteral("エクスポート(&E)"));
     exports->setObjectName(QStringLiteral("MenuExport"));
     m_exportActions->fillExportMenu(exports);
+    file->addSeparator();
+    QMenu *print = file->addMenu(QStringLiteral("印刷(&P)"));
+    print->setObjectName(QStringLiteral("MenuPrint"));
+    m_printCommands->fillPrintMenu(print);
     file->addSeparator();
     file->addAction(action(Command::Exit));
 

@@ -36,6 +36,7 @@ class MainActions;
 class MainPrompts;
 class MainStatusBar;
 class PageNavigation;
+class PrintCommands;
 class RecentFilesMenu;
 class TitlePanel;
 
@@ -61,6 +62,7 @@ public:
     TransferActions *transferActions() const { return m_transferActions; }
     EditorActions *editorActions() const { return m_editorActions; }
     MainActions *mainActions() const { return m_mainActions; }
+    PrintCommands *printCommands() const { return m_printCommands; }
     FontStyleActions *fontStyles() const { return m_fontStyles; }
     InsertActions *insertActions() const { return m_insertActions; }
     // The page and document exports with their dialogs.
@@ -146,6 +148,7 @@ private:
     TransferActions *m_transferActions = nullptr;
     EditorActions *m_editorActions = nullptr;
     MainActions *m_mainActions = nullptr;
+    PrintCommands *m_printCommands = nullptr;
     FontStyleActions *m_fontStyles = nullptr;
     InsertActions *m_insertActions = nullptr;
     ExportActions *m_exportActions = nullptr;

@@ -25,6 +25,8 @@ void setupFind(CommandLine &line);
 int runFind(const CommandLine &line);
 void setupExport(CommandLine &line);
 int runExport(const CommandLine &line);
+void setupPrint(CommandLine &line);
+int runPrint(const CommandLine &line);
 
 namespace {
 
@@ -151,6 +153,8 @@ const std::vector<Command> &commands()
         {"export",
             "Write a page or the whole document as text, hierarchical text, RTF, HTML or OPML",
             setupExport, runExport, true},
+        {"print", "Lay a document (or one node's page) out in pages and write them as PDF",
+            setupPrint, runPrint, true},
         {"help", "Show the help of one command", setupHelp, runHelp},
     };
     return table;

@@ -126,8 +126,8 @@ TEST(Kelptool, HelpListsEveryCommandAndEachExplainsItself)
         listed.append(nameAndDescription.first());
     }
     EXPECT_EQ(listed,
-        QStringList(
-            {"convert", "tree", "stat", "generate", "page", "rtf2txt", "find", "export", "help"}));
+        QStringList({"convert", "tree", "stat", "generate", "page", "rtf2txt", "find", "export",
+            "print", "help"}));
 
     // Each command's help comes from its own parser, the same both ways of asking.
     for (const QString &name : listed) {

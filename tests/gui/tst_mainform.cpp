@@ -104,7 +104,11 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     EXPECT_EQ(fileEntries,
         QStringList({"新規作成(&N)", "開く(&O)...", "最近開いたファイル(&M)",
             "最近開いたファイル２(&M)", "-", "上書き保存(&S)", "名前をつけて保存(&A)...", "-",
-            "エクスポート(&E)", "-", "終了(&X)"}));
+            "エクスポート(&E)", "-", "印刷(&P)", "-", "終了(&X)"}));
+    QStringList printEntries;
+    for (QAction *a : form.findChild<QMenu *>("MenuPrint")->actions())
+        printEntries << a->text();
+    EXPECT_EQ(printEntries, QStringList({"ページ印刷(&P)...", "文書印刷(&D)..."}));
     EXPECT_EQ(form.action("ActionNew")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(form.action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(form.action("ActionSave")->shortcut(), QKeySequence("Ctrl+S"));

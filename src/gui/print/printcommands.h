@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+
+namespace kelp::gui {
+
+class ActionRegistry;
+class TMainForm;
+class TPrintPreviewForm;
+
+// ActionPagePrint and ActionDocPrint: the page in the editor, or the whole document as its
+// assembled rich text, into a print preview window made for the one command, shown
+// modally and released afterwards.
+class PrintCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrintCommands(TMainForm &window, ActionRegistry &registry);
+
+    // The "印刷(&P)" entries of the File menu.
+    void fillPrintMenu(QMenu *menu) const;
+
+    void pagePrint();
+    void docPrint();
+
+signals:
+    // The preview is about to be shown modally (tests look at it, then close it).
+    void previewReady(kelp::gui::TPrintPreviewForm *form);
+
+private:
+    void showPreview(TPrintPreviewForm &form);
+
+    TMainForm &m_window;
+    ActionRegistry &m_registry;
+};
+
+} // namespace kelp::gui
