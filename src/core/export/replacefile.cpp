@@ -1,5 +1,7 @@
 #include "core/export/replacefile.h"
 
+#include "core/export/exportfile.h"
+
 #include "core/system/systemerror.h"
 
 #include <QDir>
@@ -26,12 +28,6 @@ mode_t currentUmask()
 
 } // namespace
 
-QString cannotWriteText(const QString &path, int errorNumber)
-{
-    return QStringLiteral("「%1」を書き込めませんでした。").arg(QDir::toNativeSeparators(path))
-        + QLatin1Char('\n') + systemErrorText(errorNumber);
-}
-
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     const QFileInfo info(path);
@@ -40,7 +36,7 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
     const int fd = ::mkstemp(pattern.data());
     const auto fail = [&](int errorNumber) {
         if (error)
-            *error = cannotWriteText(path, errorNumber);
+            *error = exportWriteFailed(path, systemErrorText(errorNumber));
         return false;
     };
     if (fd < 0)

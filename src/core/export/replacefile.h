@@ -13,7 +13,4 @@ namespace kelp::html {
 // False with *error set (a sentence for the user, naming the file and the reason).
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error);
 
-// The sentence for a file that could not be written, with the system's reason.
-QString cannotWriteText(const QString &path, int errorNumber);
-
 } // namespace kelp::html
