@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -14,6 +15,7 @@
 
 #include "core/rtf/richtextformat.h"
 #include "core/rtf/rtfreader.h"
+#include "core/rtf/rtftablebuilder.h"
 
 using namespace kelp;
 using kelptest::describe;
@@ -588,4 +590,50 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
     richtext::readRtf(doc, big);
     EXPECT_EQ(doc.blockCount(), 2);
     EXPECT_EQ(doc.characterCount(), 100000 * 13 + 1 + 1 + 1);
+}
+
+TEST(RtfReader, TableRowsAheadCountsUntilTheTableEnds)
+{
+    struct LookAhead
+    {
+        const char *name;
+        QByteArray rest;
+        int limit;
+        int expected;
+    };
+    const QByteArray row = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\r\n";
+    const std::vector<LookAhead> cases = {
+        {"inside a cell: the current row counts", "x\\cell y\\cell\\row" + row + row, 100, 3},
+        {"a paragraph outside the table ends the count",
+            "\\cell\\row" + row + "\\pard after\\par" + row, 100, 2},
+        {"a row of more cells than a table row holds takes several",
+            "\\cell\\cell\\cell\\cell\\cell\\row", 100, 3},
+        {"the limit caps the count", "\\row" + row + row + row, 2, 2},
+        {"\\pard\\intbl after a row goes on", "\\row\\pard\\intbl x\\cell\\row", 100, 2},
+        {"nested rows and starred groups are not the table's",
+            "\\pard\\intbl\\itap2 i\\nestcell{\\*\\nesttableprops\\row}\\nestrow\\cell\\row", 100,
+            1},
+        {"binary data is stepped over", "\\bin4 \\row\\cell\\row", 100, 1},
+        {"the end of the page", "\\cell\\row", 100, 1},
+    };
+    for (const LookAhead &c : cases)
+        EXPECT_EQ(richtext::tableRowsAhead(c.rest, c.limit, 2), c.expected) << c.name;
+
+    // Rows the look ahead takes for the table's end (text before \intbl) still all arrive:
+    // a wrong estimate costs time, never a cell.
+    QByteArray misleading = "{\\rtf1 ";
+    for (int i = 0; i < 300; ++i)
+        misleading
+            += "\\pard t" + QByteArray::number(i) + "\\intbl\\trowd\\cellx1000\\cell\\row\r\n";
+    misleading += "\\pard after}";
+    QTextDocument doc;
+    richtext::readRtf(doc, misleading);
+    QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rows(), 300);
+    int texts = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        texts += b.text().startsWith(QLatin1Char('t')) ? 1 : 0;
+    EXPECT_EQ(texts, 300);
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
 }

@@ -37,6 +37,10 @@ RtfInterpreter::RtfInterpreter(QTextCursor cursor, QByteArrayView rtf)
     : m_tokens(rtf), m_cursor(std::move(cursor))
 {
     m_stack.reserve(64);
+    m_tables.setRowsAhead([this](int limit) {
+        return tableRowsAhead(
+            m_tokens.data().sliced(m_tokens.position()), limit, RtfTableBuilder::kMaxColumns);
+    });
 }
 
 QTextCursor RtfInterpreter::run()

@@ -1,7 +1,10 @@
 #include "core/rtf/rtftablebuilder.h"
 
+#include "core/rtf/rtftokenizer.h"
+
 #include <cmath>
 
+#include <QByteArrayView>
 #include <QTextCursor>
 #include <QTextTable>
 #include <QTextTableCellFormat>
@@ -15,17 +18,111 @@ constexpr int kMaxDepth = 16;
 // Columns come from the input. Qt lays out a table's whole grid again for every column
 // added, so a row of more cells goes on in the next table row: every cell is kept, and a
 // row of n cells costs n, not n squared.
-constexpr int kMaxColumns = 64;
-// Qt lays out a table's whole grid again after every change to its rows, and removing a
-// row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
-// grow as the square root of the table, and those left over go when the table ends: a table
-// of n rows costs about sqrt(n) grid layouts and sqrt(n) row removals, not n.
+constexpr int kMaxColumns = RtfTableBuilder::kMaxColumns;
+// Qt lays out a table's whole grid again after every change to its rows, and rows added at
+// once cost the square of their cells. Rows are therefore added in batches that grow as
+// the square root of the table: a table of n rows costs about sqrt(n) grid layouts. Where
+// the look ahead is not used (nested tables) or has been wrong too often, the rows left
+// over go when the table ends (removing rows costs the removed cells times the table's).
 int rowBatch(int rows)
 {
     return qMax(16, 4 * int(std::sqrt(double(rows))));
 }
+constexpr int kMaxMisses = 4;
+
+bool isWord(const RtfToken &t, const char *word)
+{
+    return t.text == QByteArrayView(word);
+}
 
 } // namespace
+
+int tableRowsAhead(QByteArrayView rest, int limit, int columns)
+{
+    columns = qMax(1, columns);
+    RtfTokenizer tokens(rest);
+    int rows = 0;
+    qint64 cells = 0;
+    bool afterRow = false; // a row has ended; what follows decides whether the table goes on
+    bool pard = false; // ... and a paragraph has been reset since
+    int depth = 0;
+    int skipFrom = -1; // depth of a "{\*" group being stepped over
+    bool groupJustStarted = false;
+    for (;;) {
+        const RtfToken t = tokens.next();
+        const bool started = groupJustStarted;
+        groupJustStarted = false;
+        switch (t.kind) {
+        case RtfToken::End:
+            return rows;
+        case RtfToken::GroupStart:
+            ++depth;
+            groupJustStarted = true;
+            continue;
+        case RtfToken::GroupEnd:
+            if (skipFrom >= 0 && depth <= skipFrom)
+                skipFrom = -1;
+            --depth;
+            continue;
+        case RtfToken::ControlSymbol:
+            if (t.symbol == '*' && started && skipFrom < 0)
+                skipFrom = depth;
+            continue;
+        case RtfToken::Text:
+            if (skipFrom < 0 && afterRow && pard)
+                return rows; // text of a paragraph outside the table
+            continue;
+        case RtfToken::HexByte:
+            if (skipFrom < 0 && afterRow && pard)
+                return rows;
+            continue;
+        case RtfToken::ControlWord:
+            break;
+        }
+        if (isWord(t, "bin")) {
+            tokens.readBinary(t.hasParam ? t.param : 0);
+            continue;
+        }
+        if (skipFrom >= 0)
+            continue;
+        if (isWord(t, "cell")) {
+            ++cells;
+            afterRow = false;
+        } else if (isWord(t, "row")) {
+            rows += int(qMax<qint64>(1, (cells + columns - 1) / columns));
+            cells = 0;
+            if (rows >= limit)
+                return limit;
+            afterRow = true;
+            pard = false;
+        } else if (afterRow) {
+            if (isWord(t, "pard"))
+                pard = true;
+            else if (isWord(t, "intbl") || isWord(t, "trowd") || isWord(t, "itap"))
+                afterRow = false;
+            else if (pard && (isWord(t, "par") || isWord(t, "sect") || isWord(t, "page")))
+                return rows;
+        }
+    }
+}
+
+int RtfTableBuilder::rowsToAdd(Level &l)
+{
+    const int batch = rowBatch(l.table->rows());
+    if (m_levels.size() != 1 || !m_rowsAhead || l.misses >= kMaxMisses)
+        return batch;
+    // The look ahead keeps the rows made from being more than the table needs, so that none
+    // has to be removed.
+    const int ahead = m_rowsAhead(batch);
+    if (ahead >= batch) {
+        l.endExpected = false;
+        return batch;
+    }
+    if (l.endExpected)
+        ++l.misses;
+    l.endExpected = true;
+    return qMax(1, ahead);
+}
 
 bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
 {
@@ -81,9 +178,8 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         l.column = 0;
         if (m_levels.size() == 1)
             l.cells = m_cells;
-        const int rows = l.table->rows();
-        if (l.row >= rows)
-            l.table->appendRows(rowBatch(rows));
+        if (l.row >= l.table->rows())
+            l.table->appendRows(rowsToAdd(l));
         cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
         moved = true;
     } else if (l.cellEnded) {
@@ -95,9 +191,8 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         } else {
             ++l.row;
             l.column = 0;
-            const int rows = l.table->rows();
-            if (l.row >= rows)
-                l.table->appendRows(rowBatch(rows));
+            if (l.row >= l.table->rows())
+                l.table->appendRows(rowsToAdd(l));
         }
         cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
         moved = true;

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QColor>
 #include <QList>
 
+class QByteArrayView;
 class QTextCursor;
 class QTextTable;
 
 namespace kelp::richtext {
+
+// How many table rows the outermost table still needs, read ahead in the RTF that follows
+// (`rest`, from inside the current row): each row that ends with \row takes one, or as many
+// as its cells fill at `columns` a row, and the count stops where a paragraph outside the
+// table follows a row, or at `limit`. An estimate only: the builder keeps working when it
+// is wrong, it just makes or removes rows it did not expect.
+int tableRowsAhead(QByteArrayView rest, int limit, int columns);
 
 // Builds QTextTables from RTF's flat table form: paragraphs marked \intbl (nested ones
 // \itapN) whose cells end with \cell (\nestcell) and rows with \row (\nestrow). Tables,
@@ -19,6 +28,15 @@ class RtfTableBuilder
 {
 public:
     int depth() const { return int(m_levels.size()); }
+
+    // Tells how many rows the outermost table still needs (see tableRowsAhead), so that
+    // rows are made as many as are needed: Qt lays out a table's grid again after every
+    // change to its rows and removes rows at the square of their cells.
+    void setRowsAhead(std::function<int(int limit)> rowsAhead)
+    {
+        m_rowsAhead = std::move(rowsAhead);
+    }
+    static constexpr int kMaxColumns = 64;
 
     // Puts the cursor where the content of a paragraph at table depth `depth` goes:
     // leaves inner tables, makes missing ones and, unless advance is false, moves to the
@@ -102,7 +120,10 @@ private:
         bool rowEnded = false;
         QList<Cell> cells; // definition of the current row, for the outermost table
         QList<MergeDown> down; // per column
+        bool endExpected = false; // the last look ahead saw the table end
+        int misses = 0; // times the table went on after that
     };
+    int rowsToAdd(Level &level);
     void mergeRow(Level &level, const QList<Cell> &cells);
     void applyLook(Level &level, const QList<Cell> &cells);
     static void endMergeDown(Level &level, int column);
@@ -117,6 +138,7 @@ private:
     int m_side = -1; // the side border words describe
     unsigned char m_nextMerge = 0;
     int m_gap = -1; // none given
+    std::function<int(int)> m_rowsAhead;
 };
 
 } // namespace kelp::richtext
