@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 
@@ -16,6 +17,7 @@
 #include "core/rtf/richtextformat.h"
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtftablebuilder.h"
+#include "core/rtf/rtfwriter.h"
 
 using namespace kelp;
 using kelptest::describe;
@@ -296,7 +298,7 @@ TEST(RtfReader, Tables)
         {"two rows",
             "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
             "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\b d\\b0\\cell\\row\\pard y\\par}",
-            "«x» / [«a» | «b» // «c» | «d»b] / «y»"},
+            "«x» / [pad=0: «a» | «b» // «c» | «d»b] / «y»"},
         {"the insert-table fragment: empty cells, no closing brace",
             "{\\rtf1\r\n\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell"
             "\\row\r\n"
@@ -304,14 +306,15 @@ TEST(RtfReader, Tables)
             " / [pad=108:  |  //  | ] / "},
         {"paragraphs inside a cell, formats per cell paragraph",
             "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
-            " / [{qc}«a» / {qc}«b»] / «z»"},
+            " / [pad=0: {qc}«a» / {qc}«b»] / «z»"},
         {"a page that ends after its table leaves the last cell's format",
-            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}", " / [{qc}«a»] / "},
+            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}",
+            " / [pad=0: {qc}«a»] / "},
         {"a row with more cells than the first adds columns",
             "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
             "b\\cell"
             " c\\cell\\row}",
-            " / [«a» |  // «b» | «c»] / "},
+            " / [pad=0: «a» |  // «b» | «c»] / "},
         {"cell padding and merged cells, the covered ones written as empty cells",
             "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
             "\\pard\\intbl a\\cell\\cell b\\cell\\row"
@@ -331,7 +334,7 @@ TEST(RtfReader, Tables)
         {"nested table (\\itap 2)",
             "{\\rtf1\\trowd\\cellx4000\\pard\\intbl o\\par\\pard\\intbl\\itap2 i\\nestcell"
             "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\row}",
-            " / [«o» / [«i»] / «p»] / "},
+            " / [pad=0: «o» / [pad=0: «i»] / «p»] / "},
     });
 }
 
@@ -636,4 +639,78 @@ TEST(RtfReader, TableRowsAheadCountsUntilTheTableEnds)
         texts += b.text().startsWith(QLatin1Char('t')) ? 1 : 0;
     EXPECT_EQ(texts, 300);
     EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
+TEST(RtfReader, RowHeightsPaddingsAndNestedWidthsAsWritten)
+{
+    // Rows at least 40 px (600 twips), exactly 30 px (-450), and without a height; the
+    // third row's text starts 4 px (60 twips) from its cell's left and 2 px (30) below its
+    // top, as \trpadd gives it.
+    const QByteArray rtf
+        = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+          "\\trowd\\trrh600\\cellx2000\\pard\\intbl a\\cell\\row"
+          "\\trowd\\trrh-450\\cellx2000\\pard\\intbl b\\cell\\row"
+          "\\trowd\\trgaph100\\trpaddl60\\trpaddfl3\\trpaddt30\\trpaddft3\\cellx2000"
+          "\\pard\\intbl c\\cell\\row"
+          "\\trowd\\cellx2000\\pard\\intbl d\\cell\\row\\pard z\\par}";
+    QTextDocument doc;
+    richtext::readRtf(doc, rtf);
+    doc.setTextWidth(600);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    QList<QRectF> cells;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        cells << layout->blockBoundingRect(b);
+    ASSERT_EQ(cells.size(), 6); // an empty block before the table, four cells, z
+    const qreal line = cells[5].height(); // a line of this font, outside the table
+    // Heights are reached by padding over an estimate of the text's height: near, not exact.
+    EXPECT_NEAR(cells[2].top() - cells[1].top(), 40, 4) << "at least 600 twips";
+    EXPECT_NEAR(cells[3].top() - cells[2].top(), 30, 4) << "exactly 450 twips";
+    // A row without a height or padding is as tall as its text, not padded above and below.
+    EXPECT_LE(cells[5].top() - cells[4].top(), line + 3);
+    QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(t);
+    const QTextTableCellFormat padded = t->cellAt(2, 0).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(padded.leftPadding(), 4);
+    EXPECT_DOUBLE_EQ(padded.topPadding(), 2);
+    EXPECT_DOUBLE_EQ(padded.rightPadding(), 100 / 15.0);
+    EXPECT_DOUBLE_EQ(padded.bottomPadding(), 0);
+
+    // Written back as read, and the same when read again.
+    const QByteArray written = richtext::writeRtf(doc);
+    for (const char *word :
+        {"\\trrh600", "\\trrh-450", "\\trpaddt30\\trpaddft3", "\\trpaddl60\\trpaddfl3"})
+        EXPECT_TRUE(written.contains(word)) << word << "\n" << written.constData();
+    EXPECT_EQ(written.count("\\trrh"), 2);
+    QTextDocument again;
+    richtext::readRtf(again, written);
+    EXPECT_EQ(richtext::writeRtf(again), written);
+
+    // A nested row's edges are on the page: its columns are as wide as given, from its
+    // \trleft (or from the cell it stands in), not shared out over the cell.
+    for (const auto &[name, outer, left, expected] :
+        std::vector<std::tuple<const char *, QByteArray, int, QList<qreal>>> {
+            {"first cell", "\\cellx10710", 10, {1786 / 15.0, 1770 / 15.0, 7110 / 15.0}},
+            {"second cell, edges on the page", "\\cellx1500\\cellx10710", 0,
+                {296 / 15.0, 1770 / 15.0, 7110 / 15.0}},
+        }) {
+        const QByteArray skip = outer.count("cellx") == 2 ? "\\pard\\intbl x\\cell" : "";
+        const QByteArray nested = "{\\rtf1\\trowd" + outer + skip
+            + "\\pard\\intbl\\itap2 i\\nestcell j\\nestcell k\\nestcell{\\*\\nesttableprops\\trowd"
+              "\\trleft"
+            + QByteArray::number(left)
+            + "\\cellx1796\\cellx3566\\cellx10676\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell"
+              "\\row}";
+        QTextDocument n;
+        richtext::readRtf(n, nested);
+        QTextTable *inner = nullptr;
+        for (QTextBlock b = n.begin(); b.isValid() && !inner; b = b.next()) {
+            if (b.text() == QStringLiteral("i"))
+                inner = QTextCursor(b).currentTable();
+        }
+        ASSERT_TRUE(inner) << name;
+        QList<qreal> widths;
+        for (const QTextLength &w : inner->format().columnWidthConstraints())
+            widths << w.rawValue();
+        EXPECT_EQ(widths, expected) << name;
+    }
 }

@@ -366,6 +366,15 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         emitChar(char16_t(k->defaultParam));
         return;
     }
+    if (k->key == RtfKey::RowPadding || k->key == RtfKey::RowPaddingUnit) {
+        // The side is the word's; the value its parameter.
+        const int v = t.hasParam ? t.param : 0;
+        if (k->key == RtfKey::RowPadding)
+            m_tables.setRowPadding(k->defaultParam, v);
+        else
+            m_tables.setRowPaddingUnit(k->defaultParam, v);
+        return;
+    }
     const int value = t.hasParam ? t.param : k->defaultParam;
     const bool on = k->kind != RtfKeyKind::Toggle || !t.hasParam || t.param != 0;
     // Each kind of word has its own handler; the first that knows the word takes it.

@@ -1,11 +1,14 @@
 #include "core/rtf/rtftablebuilder.h"
 
+#include "core/rtf/richtextformat.h"
 #include "core/rtf/rtftokenizer.h"
 
 #include <cmath>
 
 #include <QByteArrayView>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextTable>
 #include <QTextTableCellFormat>
 
@@ -29,6 +32,24 @@ int rowBatch(int rows)
     return qMax(16, 4 * int(std::sqrt(double(rows))));
 }
 constexpr int kMaxMisses = 4;
+
+} // namespace
+
+// Cell edges give the widths of a row's cells, in twips from where the row starts (\trleft);
+// kept in pixels at 96 dpi like every other length of the document.
+QList<QTextLength> RtfTableBuilder::columnWidths(const QList<Cell> &cells, int rowLeft, int columns)
+{
+    QList<QTextLength> widths;
+    int left = qMax(0, qMin(rowLeft, cells.isEmpty() ? 0 : cells.first().edge));
+    for (int i = 0; i < columns && i < cells.size(); ++i) {
+        const int edge = cells.at(i).edge;
+        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, edge - left) / 15.0));
+        left = qMax(left, edge);
+    }
+    return widths;
+}
+
+namespace {
 
 bool isWord(const RtfToken &t, const char *word)
 {
@@ -141,26 +162,23 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         QTextTableFormat format;
         format.setCellSpacing(0);
         // A nested row is defined after its cells: its padding is set when it ends.
-        format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 4);
+        // A nested row is defined after its cells: its padding and widths are set when it
+        // ends.
+        format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 0);
         // Lines are the cells' own, as their border words give them.
         format.setBorder(0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setBorderCollapse(true);
         int columns = 1;
-        if (m_levels.empty())
+        if (m_levels.empty()) {
             level.cells = m_cells;
+            level.definition = currentRow();
+        }
         if (m_levels.empty() && !m_cells.isEmpty()) {
-            // Cell edges give the widths of the first row's cells, in twips; kept in
-            // pixels at 96 dpi like every other length of the document.
             columns = int(qMin<qsizetype>(m_cells.size(), kMaxColumns));
-            QList<QTextLength> widths;
-            int left = 0;
-            for (int i = 0; i < columns; ++i) {
-                const int edge = m_cells.at(i).edge;
-                widths.append(QTextLength(QTextLength::FixedLength, qMax(0, edge - left) / 15.0));
-                left = qMax(left, edge);
-            }
-            format.setColumnWidthConstraints(widths);
+            // The writer puts the row at 0 (\trleft0): edges read from 0 come back as they were.
+            format.setColumnWidthConstraints(columnWidths(m_cells, 0, columns));
+            level.widthsGiven = true;
         }
         format.setAlignment(Qt::AlignLeft);
         level.table = cursor.insertTable(1, columns, format);
@@ -176,8 +194,10 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         ++l.row;
         l.firstRow = l.row;
         l.column = 0;
-        if (m_levels.size() == 1)
+        if (m_levels.size() == 1) {
             l.cells = m_cells;
+            l.definition = currentRow();
+        }
         if (l.row >= l.table->rows())
             l.table->appendRows(rowsToAdd(l));
         cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
@@ -214,12 +234,28 @@ void RtfTableBuilder::endRow()
     // The outermost row was defined before its cells (a nested row's definition may have
     // come since); a nested row is defined just before it ends.
     const bool outermost = m_levels.size() == 1;
-    if (!outermost && l.row == 0 && m_gap >= 0) {
+    if (!outermost && l.row == 0) {
         QTextTableFormat format = l.table->format();
-        format.setCellPadding(m_gap / 15.0);
+        if (m_gap >= 0)
+            format.setCellPadding(m_gap / 15.0);
+        // The nested row's cell edges are on the page like the outer ones: its widths are
+        // as given, not shared out over the cell.
+        if (!l.widthsGiven && !m_cells.isEmpty()) {
+            const int columns = int(qMin<qsizetype>(m_cells.size(), l.table->columns()));
+            // Writers give a nested row's \trleft and edges on the page or from the cell it
+            // stands in; either way its first cell starts no further left than that cell.
+            int cellLeft = 0;
+            const Level &outer = m_levels.front();
+            if (m_levels.size() == 2 && outer.column > 0 && outer.column <= outer.cells.size())
+                cellLeft = outer.cells.at(outer.column - 1).edge;
+            format.setColumnWidthConstraints(
+                columnWidths(m_cells, qMax(cellLeft, m_row.left), columns));
+            l.widthsGiven = true;
+        }
         l.table->setFormat(format);
     }
-    applyLook(l, outermost ? l.cells : m_cells);
+    const RowDefinition row = outermost ? l.definition : currentRow();
+    applyLook(l, outermost ? l.cells : m_cells, row);
     mergeRow(l, outermost ? l.cells : m_cells);
     l.rowEnded = true;
     l.cellEnded = false;
@@ -230,6 +266,7 @@ void RtfTableBuilder::startRowDefinition()
     m_cells.clear();
     m_nextMerge = 0;
     m_gap = -1;
+    m_row = RowDefinition();
     m_next = Cell();
     for (Side &s : m_rowSides)
         s = Side();
@@ -277,76 +314,112 @@ void RtfTableBuilder::setBorderColor(const QColor &color)
         (m_side < 4 ? m_next.sides[m_side] : m_rowSides[m_side - 4]).color = color;
 }
 
-void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells)
+namespace {
+
+// About how tall the text of a cell stands: a line per paragraph at its font's size. Row
+// heights are drawn by padding the cells to them, and the page is not laid out while it
+// is read.
+qreal estimatedTextHeight(const QTextTableCell &cell)
+{
+    qreal height = 0;
+    const QTextDocument *doc = cell.firstCursorPosition().document();
+    const int end = cell.lastPosition();
+    for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= end;
+         b = b.next()) {
+        qreal points = b.charFormat().fontPointSize();
+        if (b.begin() != b.end())
+            points = qMax(points, b.begin().fragment().charFormat().fontPointSize());
+        height += (points > 0 ? points : 10.5) * 96 / 72 * 1.2;
+    }
+    return height;
+}
+
+} // namespace
+
+void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells, const RowDefinition &def)
 {
     QTextTable *table = l.table;
-    if (!m_rowHasLook) {
-        bool any = false;
-        for (const Cell &c : cells)
-            any = any || c.hasLook;
-        if (!any) {
-            // \trgaph is the space left and right of a cell's text; above and below it
-            // there is none (Qt's table padding would add it on all four sides).
-            const int row = l.firstRow;
-            const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
-            for (int c = 0; c < columns && row < table->rows(); ++c) {
-                QTextTableCell cell = table->cellAt(row, c);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setTopPadding(0);
-                f.setBottomPadding(0);
-                cell.setFormat(f);
-            }
-            return;
-        }
-    }
     const int row = l.firstRow;
     const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
     if (row >= table->rows())
         return;
+    // \trgaph is the space left and right of a cell's text; above and below it there is
+    // none, unless \trpadd words say otherwise (Qt's table padding would put the same on
+    // all four sides).
+    qreal padding[4];
+    QList<int> given;
+    for (int side = 0; side < 4; ++side) {
+        const bool set = def.paddingUnit[side] == 3;
+        given.append(set ? def.padding[side] : -1);
+        const int gap = (side == 1 || side == 3) && def.gap >= 0 ? def.gap : 0;
+        padding[side] = (set ? def.padding[side] : gap) / 15.0;
+    }
+    const bool anyGiven = given != QList<int> {-1, -1, -1, -1};
+    bool look = m_rowHasLook;
+    for (const Cell &c : cells)
+        look = look || c.hasLook;
     for (int c = 0; c < columns; ++c) {
-        const Cell &cell = cells.at(c);
-        // A side the cell does not describe takes the row's: its outer edges or the lines
-        // between cells.
-        const Side sides[4] = {
-            cell.sides[0].line ? cell.sides[0] : m_rowSides[0],
-            cell.sides[1].line ? cell.sides[1] : (c == 0 ? m_rowSides[1] : m_rowSides[5]),
-            cell.sides[2].line ? cell.sides[2] : m_rowSides[2],
-            cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
-        };
-        QTextTableCellFormat f = table->cellAt(row, c).format().toTableCellFormat();
-        f.setTopPadding(0);
-        f.setBottomPadding(0);
-        const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
-        const auto style = [](const Side &s) {
-            return s.line ? QTextFrameFormat::BorderStyle_Solid
-                          : QTextFrameFormat::BorderStyle_None;
-        };
-        const auto brush
-            = [](const Side &s) { return QBrush(s.color.isValid() ? s.color : QColor(Qt::black)); };
-        f.setTopBorder(border(sides[0]));
-        f.setTopBorderStyle(style(sides[0]));
-        f.setTopBorderBrush(brush(sides[0]));
-        f.setLeftBorder(border(sides[1]));
-        f.setLeftBorderStyle(style(sides[1]));
-        f.setLeftBorderBrush(brush(sides[1]));
-        f.setBottomBorder(border(sides[2]));
-        f.setBottomBorderStyle(style(sides[2]));
-        f.setBottomBorderBrush(brush(sides[2]));
-        f.setRightBorder(border(sides[3]));
-        f.setRightBorderStyle(style(sides[3]));
-        f.setRightBorderBrush(brush(sides[3]));
-        if (cell.shading.isValid() && cell.shadingPercent == 0) {
-            f.setBackground(cell.shading);
-        } else if (cell.shadingPercent > 0) {
-            // A pattern colour over the background colour at the given share.
-            const QColor back = cell.shading.isValid() ? cell.shading : QColor(Qt::white);
-            const QColor fore = cell.pattern.isValid() ? cell.pattern : QColor(Qt::black);
-            const double share = cell.shadingPercent / 10000.0;
-            const auto mix = [share](int b, int f) { return qRound(b + (f - b) * share); };
-            f.setBackground(QColor(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
-                mix(back.blue(), fore.blue())));
+        QTextTableCell tableCell = table->cellAt(row, c);
+        QTextTableCellFormat f = tableCell.format().toTableCellFormat();
+        f.setTopPadding(padding[0]);
+        f.setLeftPadding(padding[1]);
+        f.setBottomPadding(padding[2]);
+        f.setRightPadding(padding[3]);
+        if (anyGiven)
+            f.setProperty(RowPaddingProperty, QVariant::fromValue(given));
+        if (def.height != 0) {
+            f.setProperty(RowHeightProperty, def.height);
+            // Qt has no row heights: the cell is padded below to the height asked for.
+            const qreal want = qAbs(def.height) / 15.0 - padding[0] - padding[2];
+            const qreal extra = want - estimatedTextHeight(tableCell);
+            if (extra > 0)
+                f.setBottomPadding(padding[2] + extra);
         }
-        table->cellAt(row, c).setFormat(f);
+        if (look)
+            applyCellLook(f, cells.at(c), c, columns);
+        tableCell.setFormat(f);
+    }
+}
+
+void RtfTableBuilder::applyCellLook(
+    QTextTableCellFormat &f, const Cell &cell, int c, int columns) const
+{
+    // A side the cell does not describe takes the row's: its outer edges or the lines
+    // between cells.
+    const Side sides[4] = {
+        cell.sides[0].line ? cell.sides[0] : m_rowSides[0],
+        cell.sides[1].line ? cell.sides[1] : (c == 0 ? m_rowSides[1] : m_rowSides[5]),
+        cell.sides[2].line ? cell.sides[2] : m_rowSides[2],
+        cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
+    };
+    const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
+    const auto style = [](const Side &s) {
+        return s.line ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
+    const auto brush
+        = [](const Side &s) { return QBrush(s.color.isValid() ? s.color : QColor(Qt::black)); };
+    f.setTopBorder(border(sides[0]));
+    f.setTopBorderStyle(style(sides[0]));
+    f.setTopBorderBrush(brush(sides[0]));
+    f.setLeftBorder(border(sides[1]));
+    f.setLeftBorderStyle(style(sides[1]));
+    f.setLeftBorderBrush(brush(sides[1]));
+    f.setBottomBorder(border(sides[2]));
+    f.setBottomBorderStyle(style(sides[2]));
+    f.setBottomBorderBrush(brush(sides[2]));
+    f.setRightBorder(border(sides[3]));
+    f.setRightBorderStyle(style(sides[3]));
+    f.setRightBorderBrush(brush(sides[3]));
+    if (cell.shading.isValid() && cell.shadingPercent == 0) {
+        f.setBackground(cell.shading);
+    } else if (cell.shadingPercent > 0) {
+        // A pattern colour over the background colour at the given share.
+        const QColor back = cell.shading.isValid() ? cell.shading : QColor(Qt::white);
+        const QColor fore = cell.pattern.isValid() ? cell.pattern : QColor(Qt::black);
+        const double share = cell.shadingPercent / 10000.0;
+        const auto mix = [share](int b, int f) { return qRound(b + (f - b) * share); };
+        f.setBackground(QColor(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
+            mix(back.blue(), fore.blue())));
     }
 }
 
