@@ -12,8 +12,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 
+#include "core/page/paragraphattributes.h"
 #include "core/rtf/richtextformat.h"
 #include "core/rtf/rtfreader.h"
 #include "core/rtf/rtftablebuilder.h"
@@ -712,5 +714,43 @@ TEST(RtfReader, RowHeightsPaddingsAndNestedWidthsAsWritten)
         for (const QTextLength &w : inner->format().columnWidthConstraints())
             widths << w.rawValue();
         EXPECT_EQ(widths, expected) << name;
+    }
+}
+
+TEST(RtfReader, ListTextAtTheLeftIndentLabelInTheHangingIndent)
+{
+    // Qt draws a label left of the first line; with the text indent of the page the label
+    // would stand left of the hanging indent, off the page's edge. The first line starts
+    // at the left indent instead, and the indent as written is kept for writing back.
+    for (const QByteArray &list : {
+             QByteArray("{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'95}}"
+                        "\\fi-360\\li720 one\\par{\\pntext\\'95\\tab}one b\\par"),
+             QByteArray("{\\listtext 1.\\tab}\\ls1\\fi-360\\li720 one\\par"
+                        "{\\listtext 2.\\tab}one b\\par"),
+         }) {
+        const QByteArray rtf = "{\\rtf1{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc0"
+                               "\\levelstartat1{\\leveltext\\'02\\'00.;}}}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard "
+            + list + "\\pard after\\par}";
+        QTextDocument doc;
+        richtext::readRtf(doc, rtf);
+        doc.setIndentWidth(0); // as the editor has it: a list's level adds no indent
+        doc.setTextWidth(400);
+        const QTextBlock one = doc.begin();
+        ASSERT_TRUE(one.textList()) << list.constData();
+        EXPECT_DOUBLE_EQ(one.blockFormat().textIndent(), 0);
+        EXPECT_DOUBLE_EQ(one.blockFormat().leftMargin(), 48);
+        EXPECT_DOUBLE_EQ(one.next().blockFormat().textIndent(), 0);
+        doc.documentLayout()->blockBoundingRect(one); // lays the block out
+        EXPECT_NEAR(one.layout()->lineAt(0).naturalTextRect().left(), 48, 0.5);
+        EXPECT_DOUBLE_EQ(richtext::paragraphAttributes(one).firstIndent, -18);
+        EXPECT_DOUBLE_EQ(richtext::paragraphAttributes(one).leftIndent, 36);
+        const QByteArray written = richtext::writeRtf(doc);
+        // Both paragraphs are written with the indent they were read with.
+        EXPECT_TRUE(written.contains("\\fi-360\\li720")) << written.constData();
+        EXPECT_FALSE(written.contains("\\fi0")) << written.constData();
+        // The paragraph after the list is not indented.
+        EXPECT_DOUBLE_EQ(doc.lastBlock().blockFormat().textIndent(), 0);
+        EXPECT_DOUBLE_EQ(doc.lastBlock().blockFormat().leftMargin(), 0);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextFormat>
+#include <QVariant>
 
 namespace kelp::richtext {
 
@@ -60,6 +61,14 @@ enum Property {
     // is 0 and its first line starts at the left indent.
     ListFirstIndent,
 };
+
+// The first-line indent a paragraph was written with (pixels): a list paragraph's own, kept
+// while its label is drawn in the hanging indent, or else the text indent.
+inline qreal writtenFirstIndent(const QTextBlockFormat &f)
+{
+    const QVariant v = f.property(ListFirstIndent);
+    return v.isValid() ? v.toReal() : f.textIndent();
+}
 
 enum UnderlineKind : unsigned char {
     UnderlineDoubleKind = 1, // \uldb

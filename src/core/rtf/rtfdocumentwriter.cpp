@@ -478,7 +478,7 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
         p.align = 2;
     p.leftIndent = twips(f.leftMargin());
     p.rightIndent = twips(f.rightMargin());
-    p.firstIndent = twips(f.textIndent());
+    p.firstIndent = twips(writtenFirstIndent(f));
     p.spaceBefore = twips(f.topMargin());
     p.spaceAfter = twips(f.bottomMargin());
     switch (f.lineHeightType()) {

@@ -422,6 +422,16 @@ void RtfInterpreter::applyBlockFormat()
     m_blockFormatKnown = true;
     m_blockPageBreak = false;
     m_lists.apply(m_cursor, m_state.para);
+    // A list paragraph's label is drawn in its hanging indent and its text at the left
+    // indent, as word processors draw them (Qt draws the label left of the first line): the
+    // first line starts at the left indent, and the indent as written is kept.
+    if (m_cursor.block().textList() && f.textIndent() < 0) {
+        QTextBlockFormat hanging;
+        hanging.setProperty(ListFirstIndent, f.textIndent());
+        hanging.setTextIndent(0);
+        m_cursor.mergeBlockFormat(hanging); // merged: the block stays in its list
+        m_appliedBlockFormat.merge(hanging);
+    }
     // A list label is drawn in the block's character format; it takes the colour of the
     // paragraph's first character, as word processors draw it.
     const QTextBlock block = m_cursor.block();
