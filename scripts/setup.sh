@@ -22,6 +22,10 @@ fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth libxcb1-dev)
 fi
+# LibreOffice opens the RTF the writer makes (tests/core/tst_rtflibreoffice.cpp).
+if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
+  packages+=(libreoffice-writer-nogui)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

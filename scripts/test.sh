@@ -7,8 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 full=${KELP_FULL:-0}
 [[ "$full" == 1 ]] && export KELP_FUZZ_DEPS=1
 # The tests that meet real outside parts (a virtual X server for the clipboard between two
-# processes) find them installed; without them they report themselves skipped.
+# processes, LibreOffice reading written pages) find them installed; without them they
+# report themselves skipped.
 export KELP_GUI_DEPS=1
+export KELP_OFFICE_DEPS=1
 "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
