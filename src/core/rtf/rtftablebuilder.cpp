@@ -32,6 +32,7 @@ int rowBatch(int rows)
     return qMax(16, 4 * int(std::sqrt(double(rows))));
 }
 constexpr int kMaxMisses = 4;
+constexpr qsizetype kMaxLookAheadBytes = 4 << 20;
 
 } // namespace
 
@@ -70,6 +71,11 @@ int tableRowsAhead(QByteArrayView rest, int limit, int columns)
     int skipFrom = -1; // depth of a "{\*" group being stepped over
     bool groupJustStarted = false;
     for (;;) {
+        // A look ahead that finds no end soon stops: an estimate that falls short costs a
+        // batch more, a look ahead over the rest of a long page for each table would cost
+        // the square of the page.
+        if (tokens.position() > kMaxLookAheadBytes)
+            return rows;
         const RtfToken t = tokens.next();
         const bool started = groupJustStarted;
         groupJustStarted = false;
