@@ -1,7 +1,10 @@
 // RTF reader throughput: the largest file of the shared corpus and generated pages in the
 // style of the Windows rich edit control (CP932 text as \'xx pairs, a format change every
 // few words, one paragraph per line), 1 MB and 10 MB. Figures in MB/s of RTF read into a
-// QTextDocument, and rows per second for tables of growing length; nothing is asserted.
+// QTextDocument, rows per second for tables of growing length, and cells per second for
+// wide tables and one very long row beside the same number of short paragraphs read in the
+// same run (the baseline: a cell should cost about what a paragraph does); nothing is
+// asserted.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -45,6 +48,31 @@ QByteArray tablePage(int rows, bool merged = false)
                        : "\\trowd\\trgaph108\\cellx2000\\cellx4000\\cellx6000";
         page += "\\intbl row " + QByteArray::number(i) + "\\cell b\\cell {\\b c}\\cell\\row\r\n";
     }
+    return page + "}\r\n";
+}
+
+// `rows` rows of `columns` cells each, every cell holding a few characters.
+QByteArray cellsPage(int rows, int columns)
+{
+    QByteArray page = "{\\rtf1\\ansi ";
+    for (int r = 0; r < rows; ++r) {
+        page += "\\trowd\\trgaph108";
+        for (int c = 0; c < columns; ++c)
+            page += "\\cellx" + QByteArray::number((c + 1) * 100);
+        page += "\r\n";
+        for (int c = 0; c < columns; ++c)
+            page += "\\intbl c" + QByteArray::number(c) + "\\cell";
+        page += "\\row\r\n";
+    }
+    return page + "\\pard after\\par}\r\n";
+}
+
+// The baseline: as many paragraphs as `cellsPage` has cells, with the same text.
+QByteArray paragraphsPage(int count)
+{
+    QByteArray page = "{\\rtf1\\ansi ";
+    for (int i = 0; i < count; ++i)
+        page += "c" + QByteArray::number(i % 64) + "\\par\r\n";
     return page + "}\r\n";
 }
 
@@ -92,6 +120,27 @@ void BM_ReadMergedTableRows(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Items are cells (paragraphs for the baseline): cells per second stay near paragraphs per
+// second, and stay the same as the table grows.
+void BM_ReadParagraphsBaseline(benchmark::State &state)
+{
+    readPage(state, paragraphsPage(int(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReadTable64Columns(benchmark::State &state)
+{
+    const int rows = int(state.range(0)) / 64;
+    readPage(state, cellsPage(rows, 64));
+    state.SetItemsProcessed(state.iterations() * rows * 64);
+}
+
+void BM_ReadOneLongRow(benchmark::State &state)
+{
+    readPage(state, cellsPage(1, int(state.range(0))));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadLargestCorpusFile)->Unit(benchmark::kMillisecond);
@@ -112,6 +161,15 @@ BENCHMARK(BM_ReadMergedTableRows)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+BENCHMARK(BM_ReadParagraphsBaseline)->Arg(64000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadTable64Columns)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(256000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ReadOneLongRow)->Arg(8000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -27,11 +27,12 @@ if [[ "${KELP_BROWSER_DEPS:-0}" == 1 ]]; then
   # The exported HTML site is opened in a real browser with Japanese fonts.
   packages+=(chromium fonts-ipafont-gothic)
 fi
-if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
-  packages+=(libreoffice-writer-nogui)
-fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth libxcb1-dev)
+fi
+# LibreOffice opens the RTF the writer makes (tst_rtflibreoffice, tst_exportlibreoffice).
+if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
+  packages+=(libreoffice-writer-nogui)
 fi
 
 missing=()

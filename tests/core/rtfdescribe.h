@@ -107,7 +107,7 @@ inline QString describeBlock(const QTextBlock &block)
     if (bf.hasProperty(QTextFormat::BlockRightMargin))
         p << QStringLiteral("ri=%1").arg(twips(bf.rightMargin()));
     if (bf.hasProperty(QTextFormat::TextIndent))
-        p << QStringLiteral("fi=%1").arg(twips(bf.textIndent()));
+        p << QStringLiteral("fi=%1").arg(twips(kelp::richtext::writtenFirstIndent(bf)));
     if (bf.hasProperty(QTextFormat::BlockTopMargin))
         p << QStringLiteral("sb=%1").arg(twips(bf.topMargin()));
     if (bf.hasProperty(QTextFormat::BlockBottomMargin))

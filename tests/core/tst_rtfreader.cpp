@@ -4,16 +4,22 @@
 
 #include <cstdio>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 
+#include "core/page/paragraphattributes.h"
 #include "core/rtf/richtextformat.h"
 #include "core/rtf/rtfreader.h"
+#include "core/rtf/rtftablebuilder.h"
+#include "core/rtf/rtfwriter.h"
 
 using namespace kelp;
 using kelptest::describe;
@@ -294,7 +300,7 @@ TEST(RtfReader, Tables)
         {"two rows",
             "{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
             "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell\\b d\\b0\\cell\\row\\pard y\\par}",
-            "«x» / [«a» | «b» // «c» | «d»b] / «y»"},
+            "«x» / [pad=0: «a» | «b» // «c» | «d»b] / «y»"},
         {"the insert-table fragment: empty cells, no closing brace",
             "{\\rtf1\r\n\\trowd\\trgaph108\\trleft8\\cellx1000\\cellx2000\\pard\\intbl\\cell\\cell"
             "\\row\r\n"
@@ -302,14 +308,15 @@ TEST(RtfReader, Tables)
             " / [pad=108:  |  //  | ] / "},
         {"paragraphs inside a cell, formats per cell paragraph",
             "{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\qc a\\par b\\cell\\row\\pard z}",
-            " / [{qc}«a» / {qc}«b»] / «z»"},
+            " / [pad=0: {qc}«a» / {qc}«b»] / «z»"},
         {"a page that ends after its table leaves the last cell's format",
-            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}", " / [{qc}«a»] / "},
+            "{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\qc a\\cell\\row\\pard}",
+            " / [pad=0: {qc}«a»] / "},
         {"a row with more cells than the first adds columns",
             "{\\rtf1\\trowd\\cellx1000\\intbl a\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl "
             "b\\cell"
             " c\\cell\\row}",
-            " / [«a» |  // «b» | «c»] / "},
+            " / [pad=0: «a» |  // «b» | «c»] / "},
         {"cell padding and merged cells, the covered ones written as empty cells",
             "{\\rtf1\\trowd\\trgaph90\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000"
             "\\pard\\intbl a\\cell\\cell b\\cell\\row"
@@ -329,7 +336,7 @@ TEST(RtfReader, Tables)
         {"nested table (\\itap 2)",
             "{\\rtf1\\trowd\\cellx4000\\pard\\intbl o\\par\\pard\\intbl\\itap2 i\\nestcell"
             "{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}\\pard\\intbl p\\cell\\row}",
-            " / [«o» / [«i»] / «p»] / "},
+            " / [pad=0: «o» / [pad=0: «i»] / «p»] / "},
     });
 }
 
@@ -588,4 +595,162 @@ TEST(RtfReader, DeepNestingAndLongRunsStayLinear)
     richtext::readRtf(doc, big);
     EXPECT_EQ(doc.blockCount(), 2);
     EXPECT_EQ(doc.characterCount(), 100000 * 13 + 1 + 1 + 1);
+}
+
+TEST(RtfReader, TableRowsAheadCountsUntilTheTableEnds)
+{
+    struct LookAhead
+    {
+        const char *name;
+        QByteArray rest;
+        int limit;
+        int expected;
+    };
+    const QByteArray row = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\r\n";
+    const std::vector<LookAhead> cases = {
+        {"inside a cell: the current row counts", "x\\cell y\\cell\\row" + row + row, 100, 3},
+        {"a paragraph outside the table ends the count",
+            "\\cell\\row" + row + "\\pard after\\par" + row, 100, 2},
+        {"a row of more cells than a table row holds takes several",
+            "\\cell\\cell\\cell\\cell\\cell\\row", 100, 3},
+        {"the limit caps the count", "\\row" + row + row + row, 2, 2},
+        {"\\pard\\intbl after a row goes on", "\\row\\pard\\intbl x\\cell\\row", 100, 2},
+        {"nested rows and starred groups are not the table's",
+            "\\pard\\intbl\\itap2 i\\nestcell{\\*\\nesttableprops\\row}\\nestrow\\cell\\row", 100,
+            1},
+        {"binary data is stepped over", "\\bin4 \\row\\cell\\row", 100, 1},
+        {"the end of the page", "\\cell\\row", 100, 1},
+    };
+    for (const LookAhead &c : cases)
+        EXPECT_EQ(richtext::tableRowsAhead(c.rest, c.limit, 2), c.expected) << c.name;
+
+    // Rows the look ahead takes for the table's end (text before \intbl) still all arrive:
+    // a wrong estimate costs time, never a cell.
+    QByteArray misleading = "{\\rtf1 ";
+    for (int i = 0; i < 300; ++i)
+        misleading
+            += "\\pard t" + QByteArray::number(i) + "\\intbl\\trowd\\cellx1000\\cell\\row\r\n";
+    misleading += "\\pard after}";
+    QTextDocument doc;
+    richtext::readRtf(doc, misleading);
+    QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rows(), 300);
+    int texts = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        texts += b.text().startsWith(QLatin1Char('t')) ? 1 : 0;
+    EXPECT_EQ(texts, 300);
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("after"));
+}
+
+TEST(RtfReader, RowHeightsPaddingsAndNestedWidthsAsWritten)
+{
+    // Rows at least 40 px (600 twips), exactly 30 px (-450), and without a height; the
+    // third row's text starts 4 px (60 twips) from its cell's left and 2 px (30) below its
+    // top, as \trpadd gives it.
+    const QByteArray rtf
+        = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+          "\\trowd\\trrh600\\cellx2000\\pard\\intbl a\\cell\\row"
+          "\\trowd\\trrh-450\\cellx2000\\pard\\intbl b\\cell\\row"
+          "\\trowd\\trgaph100\\trpaddl60\\trpaddfl3\\trpaddt30\\trpaddft3\\cellx2000"
+          "\\pard\\intbl c\\cell\\row"
+          "\\trowd\\cellx2000\\pard\\intbl d\\cell\\row\\pard z\\par}";
+    QTextDocument doc;
+    richtext::readRtf(doc, rtf);
+    doc.setTextWidth(600);
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    QList<QRectF> cells;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        cells << layout->blockBoundingRect(b);
+    ASSERT_EQ(cells.size(), 6); // an empty block before the table, four cells, z
+    const qreal line = cells[5].height(); // a line of this font, outside the table
+    // Heights are reached by padding over an estimate of the text's height: near, not exact.
+    EXPECT_NEAR(cells[2].top() - cells[1].top(), 40, 4) << "at least 600 twips";
+    EXPECT_NEAR(cells[3].top() - cells[2].top(), 30, 4) << "exactly 450 twips";
+    // A row without a height or padding is as tall as its text, not padded above and below.
+    EXPECT_LE(cells[5].top() - cells[4].top(), line + 3);
+    QTextTable *t = QTextCursor(doc.findBlockByNumber(1)).currentTable();
+    ASSERT_TRUE(t);
+    const QTextTableCellFormat padded = t->cellAt(2, 0).format().toTableCellFormat();
+    EXPECT_DOUBLE_EQ(padded.leftPadding(), 4);
+    EXPECT_DOUBLE_EQ(padded.topPadding(), 2);
+    EXPECT_DOUBLE_EQ(padded.rightPadding(), 100 / 15.0);
+    EXPECT_DOUBLE_EQ(padded.bottomPadding(), 0);
+
+    // Written back as read, and the same when read again.
+    const QByteArray written = richtext::writeRtf(doc);
+    for (const char *word :
+        {"\\trrh600", "\\trrh-450", "\\trpaddt30\\trpaddft3", "\\trpaddl60\\trpaddfl3"})
+        EXPECT_TRUE(written.contains(word)) << word << "\n" << written.constData();
+    EXPECT_EQ(written.count("\\trrh"), 2);
+    QTextDocument again;
+    richtext::readRtf(again, written);
+    EXPECT_EQ(richtext::writeRtf(again), written);
+
+    // A nested row's edges are on the page: its columns are as wide as given, from its
+    // \trleft (or from the cell it stands in), not shared out over the cell.
+    for (const auto &[name, outer, left, expected] :
+        std::vector<std::tuple<const char *, QByteArray, int, QList<qreal>>> {
+            {"first cell", "\\cellx10710", 10, {1786 / 15.0, 1770 / 15.0, 7110 / 15.0}},
+            {"second cell, edges on the page", "\\cellx1500\\cellx10710", 0,
+                {296 / 15.0, 1770 / 15.0, 7110 / 15.0}},
+        }) {
+        const QByteArray skip = outer.count("cellx") == 2 ? "\\pard\\intbl x\\cell" : "";
+        const QByteArray nested = "{\\rtf1\\trowd" + outer + skip
+            + "\\pard\\intbl\\itap2 i\\nestcell j\\nestcell k\\nestcell{\\*\\nesttableprops\\trowd"
+              "\\trleft"
+            + QByteArray::number(left)
+            + "\\cellx1796\\cellx3566\\cellx10676\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\cell"
+              "\\row}";
+        QTextDocument n;
+        richtext::readRtf(n, nested);
+        QTextTable *inner = nullptr;
+        for (QTextBlock b = n.begin(); b.isValid() && !inner; b = b.next()) {
+            if (b.text() == QStringLiteral("i"))
+                inner = QTextCursor(b).currentTable();
+        }
+        ASSERT_TRUE(inner) << name;
+        QList<qreal> widths;
+        for (const QTextLength &w : inner->format().columnWidthConstraints())
+            widths << w.rawValue();
+        EXPECT_EQ(widths, expected) << name;
+    }
+}
+
+TEST(RtfReader, ListTextAtTheLeftIndentLabelInTheHangingIndent)
+{
+    // Qt draws a label left of the first line; with the text indent of the page the label
+    // would stand left of the hanging indent, off the page's edge. The first line starts
+    // at the left indent instead, and the indent as written is kept for writing back.
+    for (const QByteArray &list : {
+             QByteArray("{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'95}}"
+                        "\\fi-360\\li720 one\\par{\\pntext\\'95\\tab}one b\\par"),
+             QByteArray("{\\listtext 1.\\tab}\\ls1\\fi-360\\li720 one\\par"
+                        "{\\listtext 2.\\tab}one b\\par"),
+         }) {
+        const QByteArray rtf = "{\\rtf1{\\*\\listtable{\\list\\listid7{\\listlevel\\levelnfc0"
+                               "\\levelstartat1{\\leveltext\\'02\\'00.;}}}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}\\pard "
+            + list + "\\pard after\\par}";
+        QTextDocument doc;
+        richtext::readRtf(doc, rtf);
+        doc.setIndentWidth(0); // as the editor has it: a list's level adds no indent
+        doc.setTextWidth(400);
+        const QTextBlock one = doc.begin();
+        ASSERT_TRUE(one.textList()) << list.constData();
+        EXPECT_DOUBLE_EQ(one.blockFormat().textIndent(), 0);
+        EXPECT_DOUBLE_EQ(one.blockFormat().leftMargin(), 48);
+        EXPECT_DOUBLE_EQ(one.next().blockFormat().textIndent(), 0);
+        doc.documentLayout()->blockBoundingRect(one); // lays the block out
+        EXPECT_NEAR(one.layout()->lineAt(0).naturalTextRect().left(), 48, 0.5);
+        EXPECT_DOUBLE_EQ(richtext::paragraphAttributes(one).firstIndent, -18);
+        EXPECT_DOUBLE_EQ(richtext::paragraphAttributes(one).leftIndent, 36);
+        const QByteArray written = richtext::writeRtf(doc);
+        // Both paragraphs are written with the indent they were read with.
+        EXPECT_TRUE(written.contains("\\fi-360\\li720")) << written.constData();
+        EXPECT_FALSE(written.contains("\\fi0")) << written.constData();
+        // The paragraph after the list is not indented.
+        EXPECT_DOUBLE_EQ(doc.lastBlock().blockFormat().textIndent(), 0);
+        EXPECT_DOUBLE_EQ(doc.lastBlock().blockFormat().leftMargin(), 0);
+    }
 }

@@ -438,6 +438,9 @@ TEST(RtfWriter, OriginalPictureAndObjectGroupsComeBack)
             "\r\n0102ab\r\n}"},
         {"binary data as hex", withNul("{\\pict\\pngblip\\picwgoal15\\pichgoal15\\bin4 \0\r\n<}"),
             {}, QSizeF(), "{\\pict\\pngblip\\picwgoal15\\pichgoal15\r\n000d0a3c}"},
+        // "\bin" without a count is no bytes; written, it makes LibreOffice refuse the page.
+        {"bin without a count", "{\\pict\\jpegblip \\bin ffd8\\binx}", {}, QSizeF(),
+            "{\\pict\\jpegblip ffd8\\binx}"},
         {"lone line ends and nul", withNul("{\\pict\\pngblip\nab\rcd\0}"), {}, QSizeF(),
             "{\\pict\\pngblip\r\nab\r\ncd}"},
         // From damaged files: a \bin longer than the group, a closing brace missing or

@@ -300,3 +300,55 @@ TEST(EditorMarks, HorizontallyScrolledTextKeepsItsMarks)
     const QImage marked = render(e);
     EXPECT_TRUE(hasColour(marked, QRect(tab, QSize(6, 12)), QColor(255, 0, 0)));
 }
+
+TEST(EditorMarks, HiddenTextIsShownDottedWithTheMarksAndThePageStaysAsItWas)
+{
+    EditorWindow w;
+    TKelpRichEdit *e = w.editor();
+    e->loadPage(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ab{\\v secret note}cd\\par}");
+    e->setCursorWidth(0);
+    QCoreApplication::processEvents();
+    const QString shown = e->document()->toPlainText();
+    const QByteArray rtf = e->pageRtf();
+    const int c = int(shown.indexOf(QLatin1Char('c')));
+    ASSERT_GT(c, 0);
+    const int hiddenX = charCorner(e, c).x();
+    const QImage hidden = render(e);
+
+    e->editMarks().crlfMark().setEnabled(true);
+    QCoreApplication::processEvents();
+    // The text takes its room in the line: what follows moves right by about its width.
+    const int shownX = charCorner(e, c).x();
+    EXPECT_GT(shownX - hiddenX, 40);
+    const QImage marked = render(e);
+    // Grey text and its dotted line between "b" and "c", on the line of the text.
+    const QPoint b = charCorner(e, c - 1);
+    int grey = 0;
+    for (int y = b.y(); y < b.y() + 24 && y < marked.height(); ++y) {
+        for (int x = b.x() + 12; x < shownX - 2; ++x) {
+            const QColor p = marked.pixelColor(x, y);
+            grey += p.red() == p.green() && p.green() == p.blue() && p.red() > 60 && p.red() < 200
+                ? 1
+                : 0;
+        }
+    }
+    EXPECT_GT(grey, 20);
+    // Shown, not written: the page is unchanged and not modified, and the history holds no
+    // step for it.
+    EXPECT_FALSE(e->document()->isModified());
+    EXPECT_FALSE(e->document()->isUndoAvailable());
+    EXPECT_EQ(e->document()->toPlainText(), shown);
+    EXPECT_EQ(e->pageRtf(), rtf);
+
+    e->editMarks().crlfMark().setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(charCorner(e, c).x(), hiddenX);
+    EXPECT_EQ(render(e), hidden);
+
+    // A page loaded while the marks are on shows its hidden text at once.
+    e->editMarks().tabMark().setEnabled(true);
+    e->loadPage(rtf);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(charCorner(e, c).x(), shownX);
+}

@@ -51,8 +51,11 @@ void appendTable(QString &out, const QTextTable *table, bool &first)
         first = false;
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
-            // A cell spanning several columns is written once, at its first column.
-            if (cell.row() != row || cell.column() != column)
+            // A cell spanning several columns or rows is written once, at its first place.
+            // (Comparing with the neighbours is a grid look-up; asking a cell for its row
+            // and column searches the table.)
+            if ((column > 0 && cell == table->cellAt(row, column - 1))
+                || (row > 0 && cell == table->cellAt(row - 1, column)))
                 continue;
             bool firstInCell = true;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {

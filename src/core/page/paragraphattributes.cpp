@@ -121,7 +121,7 @@ ParagraphAttributes paragraphAttributes(const QTextBlock &block)
         if (start.isValid())
             a.numberingStart = start.toInt();
     }
-    a.firstIndent = toPoints(f.textIndent());
+    a.firstIndent = toPoints(richtext::writtenFirstIndent(f));
     a.leftIndent = toPoints(f.leftMargin());
     a.rightIndent = toPoints(f.rightMargin());
     for (const QTextOption::Tab &tab : f.tabPositions())
@@ -167,11 +167,16 @@ void setAlignment(const QTextCursor &cursor, Alignment alignment)
 void setIndents(const QTextCursor &cursor, qreal firstIndent, qreal leftIndent, qreal rightIndent)
 {
     QTextBlockFormat f;
-    f.setTextIndent(toLayout(wholePoints(firstIndent)));
+    const qreal first = toLayout(wholePoints(firstIndent));
     f.setLeftMargin(toLayout(wholePoints(leftIndent)));
     f.setRightMargin(toLayout(wholePoints(rightIndent)));
-    forEachSelectedBlock(
-        cursor, [&](const QTextBlock &b, QTextCursor &edit) { merge(edit, b, f); });
+    f.setProperty(richtext::ListFirstIndent, first);
+    forEachSelectedBlock(cursor, [&](const QTextBlock &b, QTextCursor &edit) {
+        // A list paragraph's label stands in its hanging indent: its text starts at the left
+        // indent.
+        f.setTextIndent(b.textList() && first < 0 ? 0 : first);
+        merge(edit, b, f);
+    });
 }
 
 void setTabStops(const QTextCursor &cursor, const QList<qreal> &positions)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextFormat>
+#include <QVariant>
 
 namespace kelp::richtext {
 
@@ -48,7 +49,26 @@ enum Property {
     // tabPositions() (QString): 0 none, 1 \tldot, 2 \tlhyph, 3 \tlul, 4 \tlth, 5 \tleq,
     // 6 \tlmdot. Qt draws no leaders; they are kept for the writer.
     TabLeaders,
+    // QTextTableCellFormat of each cell of a row: the row's \trrh as read (int, twips;
+    // positive at least, negative exactly). The cells are drawn padded to it; the writer
+    // gives the word back.
+    RowHeightProperty,
+    // QTextTableCellFormat of each cell of a row: the row's \trpadd paddings in twips, top,
+    // left, bottom, right (QList<int>, -1 where none was given), for the writer.
+    RowPaddingProperty,
+    // QTextBlockFormat of a list paragraph: its first-line indent as written (qreal,
+    // pixels). The label is drawn in the hanging indent, so the text indent of the block
+    // is 0 and its first line starts at the left indent.
+    ListFirstIndent,
 };
+
+// The first-line indent a paragraph was written with (pixels): a list paragraph's own, kept
+// while its label is drawn in the hanging indent, or else the text indent.
+inline qreal writtenFirstIndent(const QTextBlockFormat &f)
+{
+    const QVariant v = f.property(ListFirstIndent);
+    return v.isValid() ? v.toReal() : f.textIndent();
+}
 
 enum UnderlineKind : unsigned char {
     UnderlineDoubleKind = 1, // \uldb

@@ -351,8 +351,21 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
     if (rows <= 0 || columns <= 0)
         return;
     const QList<QTextLength> widths = format.columnWidthConstraints();
+    // A table nested in the outermost one is placed on the page, from the left of the cell
+    // it stands in, as word processors write it and as the reader takes it.
+    int rowLeft = 0;
+    if (depth == 2) {
+        if (const auto *outer = qobject_cast<const QTextTable *>(table->parentFrame())) {
+            const int column = outer->cellAt(table->firstPosition()).column();
+            const QList<QTextLength> outerWidths = outer->format().columnWidthConstraints();
+            for (int c = 0; c < column && c < outerWidths.size(); ++c) {
+                if (outerWidths[c].type() == QTextLength::FixedLength)
+                    rowLeft += qMax(1, twips(outerWidths[c].rawValue()));
+            }
+        }
+    }
     QList<int> edges;
-    int edge = 0;
+    int edge = rowLeft;
     for (int c = 0; c < columns; ++c) {
         const QTextLength length = c < widths.size() ? widths[c] : QTextLength();
         int width = TextWidthTwips / columns;
@@ -368,8 +381,20 @@ void RtfDocumentWriter::writeTable(const QTextTable *table, int depth)
     const char *const cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
 
     for (int r = 0; r < rows; ++r) {
-        QByteArray row
-            = "\\trowd\\trgaph" + QByteArray::number(twips(format.cellPadding())) + "\\trleft0";
+        QByteArray row = "\\trowd\\trgaph" + QByteArray::number(twips(format.cellPadding()))
+            + "\\trleft" + QByteArray::number(rowLeft);
+        // The row's height and paddings as they were read.
+        const QTextTableCellFormat first = table->cellAt(r, 0).format().toTableCellFormat();
+        if (const int height = first.intProperty(RowHeightProperty); height != 0)
+            row += "\\trrh" + QByteArray::number(height);
+        const QList<int> padding = first.property(RowPaddingProperty).value<QList<int>>();
+        for (qsizetype side = 0; side < padding.size() && side < 4; ++side) {
+            if (padding[side] < 0)
+                continue;
+            const char letter = "tlbr"[side];
+            row += QByteArray("\\trpadd") + letter + QByteArray::number(padding[side]);
+            row += QByteArray("\\trpaddf") + letter + '3';
+        }
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r)
@@ -492,7 +517,7 @@ RtfDocumentWriter::ParaState RtfDocumentWriter::paraState(
         p.align = 2;
     p.leftIndent = twips(f.leftMargin());
     p.rightIndent = twips(f.rightMargin());
-    p.firstIndent = twips(f.textIndent());
+    p.firstIndent = twips(writtenFirstIndent(f));
     p.spaceBefore = twips(f.topMargin());
     p.spaceAfter = twips(f.bottomMargin());
     switch (f.lineHeightType()) {

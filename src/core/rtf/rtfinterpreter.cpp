@@ -37,6 +37,10 @@ RtfInterpreter::RtfInterpreter(QTextCursor cursor, QByteArrayView rtf)
     : m_tokens(rtf), m_cursor(std::move(cursor))
 {
     m_stack.reserve(64);
+    m_tables.setRowsAhead([this](int limit) {
+        return tableRowsAhead(
+            m_tokens.data().sliced(m_tokens.position()), limit, RtfTableBuilder::kMaxColumns);
+    });
 }
 
 QTextCursor RtfInterpreter::run()
@@ -362,6 +366,15 @@ void RtfInterpreter::controlWord(const RtfToken &t)
         emitChar(char16_t(k->defaultParam));
         return;
     }
+    if (k->key == RtfKey::RowPadding || k->key == RtfKey::RowPaddingUnit) {
+        // The side is the word's; the value its parameter.
+        const int v = t.hasParam ? t.param : 0;
+        if (k->key == RtfKey::RowPadding)
+            m_tables.setRowPadding(k->defaultParam, v);
+        else
+            m_tables.setRowPaddingUnit(k->defaultParam, v);
+        return;
+    }
     const int value = t.hasParam ? t.param : k->defaultParam;
     const bool on = k->kind != RtfKeyKind::Toggle || !t.hasParam || t.param != 0;
     // Each kind of word has its own handler; the first that knows the word takes it.
@@ -409,6 +422,16 @@ void RtfInterpreter::applyBlockFormat()
     m_blockFormatKnown = true;
     m_blockPageBreak = false;
     m_lists.apply(m_cursor, m_state.para);
+    // A list paragraph's label is drawn in its hanging indent and its text at the left
+    // indent, as word processors draw them (Qt draws the label left of the first line): the
+    // first line starts at the left indent, and the indent as written is kept.
+    if (m_cursor.block().textList() && f.textIndent() < 0) {
+        QTextBlockFormat hanging;
+        hanging.setProperty(ListFirstIndent, f.textIndent());
+        hanging.setTextIndent(0);
+        m_cursor.mergeBlockFormat(hanging); // merged: the block stays in its list
+        m_appliedBlockFormat.merge(hanging);
+    }
     // A list label is drawn in the block's character format; it takes the colour of the
     // paragraph's first character, as word processors draw it.
     const QTextBlock block = m_cursor.block();

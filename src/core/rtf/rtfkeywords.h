@@ -122,6 +122,10 @@ enum class RtfKey : unsigned short {
     Trowd,
     Cellx,
     Trgaph,
+    RowHeight, // \trrh: at least (positive) or exactly (negative), twips
+    RowLeft, // \trleft
+    RowPadding, // \trpaddl... by side (0 top, 1 left, 2 bottom, 3 right) + 4 * twips
+    RowPaddingUnit, // \trpaddfl...: side + 4 * unit (3 twips, 0 none)
     CellMergeFirst,
     CellMerged,
     CellVMergeFirst,

@@ -84,6 +84,12 @@ void RtfPictureGroup::appendOriginal(QByteArray &out, QByteArrayView group)
         const char c = group[i];
         if (c == '\\' && i + 1 < group.size() && isLetter(group[i + 1])) {
             const ControlWord w = readControlWord(group, i);
+            if (w.name == "bin" && !w.hasValue) {
+                // No count is no bytes: the word says nothing, and some readers refuse the
+                // whole file over it.
+                i = w.end;
+                continue;
+            }
             if (w.name == "bin" && w.hasValue) {
                 // Raw bytes cannot live in page lines; the same data as hex reads the same.
                 const qsizetype n = qBound<qsizetype>(0, w.value, group.size() - w.end);

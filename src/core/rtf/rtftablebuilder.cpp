@@ -1,8 +1,14 @@
 #include "core/rtf/rtftablebuilder.h"
 
+#include "core/rtf/richtextformat.h"
+#include "core/rtf/rtftokenizer.h"
+
 #include <cmath>
 
+#include <QByteArrayView>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextTable>
 #include <QTextTableCellFormat>
 
@@ -15,17 +21,135 @@ constexpr int kMaxDepth = 16;
 // Columns come from the input. Qt lays out a table's whole grid again for every column
 // added, so a row of more cells goes on in the next table row: every cell is kept, and a
 // row of n cells costs n, not n squared.
-constexpr int kMaxColumns = 64;
-// Qt lays out a table's whole grid again after every change to its rows, and removing a
-// row costs a pass over all the table's cells. Rows are therefore made ahead in batches that
-// grow as the square root of the table, and those left over go when the table ends: a table
-// of n rows costs about sqrt(n) grid layouts and sqrt(n) row removals, not n.
+constexpr int kMaxColumns = RtfTableBuilder::kMaxColumns;
+// Qt lays out a table's whole grid again after every change to its rows, and rows added at
+// once cost the square of their cells. Rows are therefore added in batches that grow as
+// the square root of the table: a table of n rows costs about sqrt(n) grid layouts. Where
+// the look ahead is not used (nested tables) or has been wrong too often, the rows left
+// over go when the table ends (removing rows costs the removed cells times the table's).
 int rowBatch(int rows)
 {
     return qMax(16, 4 * int(std::sqrt(double(rows))));
 }
+constexpr int kMaxMisses = 4;
+constexpr qsizetype kMaxLookAheadBytes = 4 << 20;
 
 } // namespace
+
+// Cell edges give the widths of a row's cells, in twips from where the row starts (\trleft);
+// kept in pixels at 96 dpi like every other length of the document.
+QList<QTextLength> RtfTableBuilder::columnWidths(const QList<Cell> &cells, int rowLeft, int columns)
+{
+    QList<QTextLength> widths;
+    int left = qMax(0, qMin(rowLeft, cells.isEmpty() ? 0 : cells.first().edge));
+    for (int i = 0; i < columns && i < cells.size(); ++i) {
+        const int edge = cells.at(i).edge;
+        widths.append(QTextLength(QTextLength::FixedLength, qMax(0, edge - left) / 15.0));
+        left = qMax(left, edge);
+    }
+    return widths;
+}
+
+namespace {
+
+bool isWord(const RtfToken &t, const char *word)
+{
+    return t.text == QByteArrayView(word);
+}
+
+} // namespace
+
+int tableRowsAhead(QByteArrayView rest, int limit, int columns)
+{
+    columns = qMax(1, columns);
+    RtfTokenizer tokens(rest);
+    int rows = 0;
+    qint64 cells = 0;
+    bool afterRow = false; // a row has ended; what follows decides whether the table goes on
+    bool pard = false; // ... and a paragraph has been reset since
+    int depth = 0;
+    int skipFrom = -1; // depth of a "{\*" group being stepped over
+    bool groupJustStarted = false;
+    for (;;) {
+        // A look ahead that finds no end soon stops: an estimate that falls short costs a
+        // batch more, a look ahead over the rest of a long page for each table would cost
+        // the square of the page.
+        if (tokens.position() > kMaxLookAheadBytes)
+            return rows;
+        const RtfToken t = tokens.next();
+        const bool started = groupJustStarted;
+        groupJustStarted = false;
+        switch (t.kind) {
+        case RtfToken::End:
+            return rows;
+        case RtfToken::GroupStart:
+            ++depth;
+            groupJustStarted = true;
+            continue;
+        case RtfToken::GroupEnd:
+            if (skipFrom >= 0 && depth <= skipFrom)
+                skipFrom = -1;
+            --depth;
+            continue;
+        case RtfToken::ControlSymbol:
+            if (t.symbol == '*' && started && skipFrom < 0)
+                skipFrom = depth;
+            continue;
+        case RtfToken::Text:
+            if (skipFrom < 0 && afterRow && pard)
+                return rows; // text of a paragraph outside the table
+            continue;
+        case RtfToken::HexByte:
+            if (skipFrom < 0 && afterRow && pard)
+                return rows;
+            continue;
+        case RtfToken::ControlWord:
+            break;
+        }
+        if (isWord(t, "bin")) {
+            tokens.readBinary(t.hasParam ? t.param : 0);
+            continue;
+        }
+        if (skipFrom >= 0)
+            continue;
+        if (isWord(t, "cell")) {
+            ++cells;
+            afterRow = false;
+        } else if (isWord(t, "row")) {
+            rows += int(qMax<qint64>(1, (cells + columns - 1) / columns));
+            cells = 0;
+            if (rows >= limit)
+                return limit;
+            afterRow = true;
+            pard = false;
+        } else if (afterRow) {
+            if (isWord(t, "pard"))
+                pard = true;
+            else if (isWord(t, "intbl") || isWord(t, "trowd") || isWord(t, "itap"))
+                afterRow = false;
+            else if (pard && (isWord(t, "par") || isWord(t, "sect") || isWord(t, "page")))
+                return rows;
+        }
+    }
+}
+
+int RtfTableBuilder::rowsToAdd(Level &l)
+{
+    const int batch = rowBatch(l.table->rows());
+    if (m_levels.size() != 1 || !m_rowsAhead || l.misses >= kMaxMisses)
+        return batch;
+    // The look ahead keeps the rows made from being more than the table needs, so that none
+    // has to be removed.
+    const int ahead = m_rowsAhead(batch);
+    if (ahead >= batch) {
+        l.endExpected = false;
+        return batch;
+    }
+    if (l.endExpected)
+        ++l.misses;
+    l.endExpected = true;
+    return qMax(1, ahead);
+}
 
 bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
 {
@@ -44,26 +168,23 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         QTextTableFormat format;
         format.setCellSpacing(0);
         // A nested row is defined after its cells: its padding is set when it ends.
-        format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 4);
+        // A nested row is defined after its cells: its padding and widths are set when it
+        // ends.
+        format.setCellPadding(m_levels.empty() && m_gap >= 0 ? m_gap / 15.0 : 0);
         // Lines are the cells' own, as their border words give them.
         format.setBorder(0);
         format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         format.setBorderCollapse(true);
         int columns = 1;
-        if (m_levels.empty())
+        if (m_levels.empty()) {
             level.cells = m_cells;
+            level.definition = currentRow();
+        }
         if (m_levels.empty() && !m_cells.isEmpty()) {
-            // Cell edges give the widths of the first row's cells, in twips; kept in
-            // pixels at 96 dpi like every other length of the document.
             columns = int(qMin<qsizetype>(m_cells.size(), kMaxColumns));
-            QList<QTextLength> widths;
-            int left = 0;
-            for (int i = 0; i < columns; ++i) {
-                const int edge = m_cells.at(i).edge;
-                widths.append(QTextLength(QTextLength::FixedLength, qMax(0, edge - left) / 15.0));
-                left = qMax(left, edge);
-            }
-            format.setColumnWidthConstraints(widths);
+            // The writer puts the row at 0 (\trleft0): edges read from 0 come back as they were.
+            format.setColumnWidthConstraints(columnWidths(m_cells, 0, columns));
+            level.widthsGiven = true;
         }
         format.setAlignment(Qt::AlignLeft);
         level.table = cursor.insertTable(1, columns, format);
@@ -79,11 +200,12 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         ++l.row;
         l.firstRow = l.row;
         l.column = 0;
-        if (m_levels.size() == 1)
+        if (m_levels.size() == 1) {
             l.cells = m_cells;
-        const int rows = l.table->rows();
-        if (l.row >= rows)
-            l.table->appendRows(rowBatch(rows));
+            l.definition = currentRow();
+        }
+        if (l.row >= l.table->rows())
+            l.table->appendRows(rowsToAdd(l));
         cursor = l.table->cellAt(l.row, 0).firstCursorPosition();
         moved = true;
     } else if (l.cellEnded) {
@@ -95,9 +217,8 @@ bool RtfTableBuilder::prepare(QTextCursor &cursor, int depth, bool advance)
         } else {
             ++l.row;
             l.column = 0;
-            const int rows = l.table->rows();
-            if (l.row >= rows)
-                l.table->appendRows(rowBatch(rows));
+            if (l.row >= l.table->rows())
+                l.table->appendRows(rowsToAdd(l));
         }
         cursor = l.table->cellAt(l.row, l.column).firstCursorPosition();
         moved = true;
@@ -119,12 +240,28 @@ void RtfTableBuilder::endRow()
     // The outermost row was defined before its cells (a nested row's definition may have
     // come since); a nested row is defined just before it ends.
     const bool outermost = m_levels.size() == 1;
-    if (!outermost && l.row == 0 && m_gap >= 0) {
+    if (!outermost && l.row == 0) {
         QTextTableFormat format = l.table->format();
-        format.setCellPadding(m_gap / 15.0);
+        if (m_gap >= 0)
+            format.setCellPadding(m_gap / 15.0);
+        // The nested row's cell edges are on the page like the outer ones: its widths are
+        // as given, not shared out over the cell.
+        if (!l.widthsGiven && !m_cells.isEmpty()) {
+            const int columns = int(qMin<qsizetype>(m_cells.size(), l.table->columns()));
+            // Writers give a nested row's \trleft and edges on the page or from the cell it
+            // stands in; either way its first cell starts no further left than that cell.
+            int cellLeft = 0;
+            const Level &outer = m_levels.front();
+            if (m_levels.size() == 2 && outer.column > 0 && outer.column <= outer.cells.size())
+                cellLeft = outer.cells.at(outer.column - 1).edge;
+            format.setColumnWidthConstraints(
+                columnWidths(m_cells, qMax(cellLeft, m_row.left), columns));
+            l.widthsGiven = true;
+        }
         l.table->setFormat(format);
     }
-    applyLook(l, outermost ? l.cells : m_cells);
+    const RowDefinition row = outermost ? l.definition : currentRow();
+    applyLook(l, outermost ? l.cells : m_cells, row);
     mergeRow(l, outermost ? l.cells : m_cells);
     l.rowEnded = true;
     l.cellEnded = false;
@@ -135,6 +272,7 @@ void RtfTableBuilder::startRowDefinition()
     m_cells.clear();
     m_nextMerge = 0;
     m_gap = -1;
+    m_row = RowDefinition();
     m_next = Cell();
     for (Side &s : m_rowSides)
         s = Side();
@@ -182,76 +320,112 @@ void RtfTableBuilder::setBorderColor(const QColor &color)
         (m_side < 4 ? m_next.sides[m_side] : m_rowSides[m_side - 4]).color = color;
 }
 
-void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells)
+namespace {
+
+// About how tall the text of a cell stands: a line per paragraph at its font's size. Row
+// heights are drawn by padding the cells to them, and the page is not laid out while it
+// is read.
+qreal estimatedTextHeight(const QTextTableCell &cell)
+{
+    qreal height = 0;
+    const QTextDocument *doc = cell.firstCursorPosition().document();
+    const int end = cell.lastPosition();
+    for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= end;
+         b = b.next()) {
+        qreal points = b.charFormat().fontPointSize();
+        if (b.begin() != b.end())
+            points = qMax(points, b.begin().fragment().charFormat().fontPointSize());
+        height += (points > 0 ? points : 10.5) * 96 / 72 * 1.2;
+    }
+    return height;
+}
+
+} // namespace
+
+void RtfTableBuilder::applyLook(Level &l, const QList<Cell> &cells, const RowDefinition &def)
 {
     QTextTable *table = l.table;
-    if (!m_rowHasLook) {
-        bool any = false;
-        for (const Cell &c : cells)
-            any = any || c.hasLook;
-        if (!any) {
-            // \trgaph is the space left and right of a cell's text; above and below it
-            // there is none (Qt's table padding would add it on all four sides).
-            const int row = l.firstRow;
-            const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
-            for (int c = 0; c < columns && row < table->rows(); ++c) {
-                QTextTableCell cell = table->cellAt(row, c);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setTopPadding(0);
-                f.setBottomPadding(0);
-                cell.setFormat(f);
-            }
-            return;
-        }
-    }
     const int row = l.firstRow;
     const int columns = int(qMin<qsizetype>(cells.size(), table->columns()));
     if (row >= table->rows())
         return;
+    // \trgaph is the space left and right of a cell's text; above and below it there is
+    // none, unless \trpadd words say otherwise (Qt's table padding would put the same on
+    // all four sides).
+    qreal padding[4];
+    QList<int> given;
+    for (int side = 0; side < 4; ++side) {
+        const bool set = def.paddingUnit[side] == 3;
+        given.append(set ? def.padding[side] : -1);
+        const int gap = (side == 1 || side == 3) && def.gap >= 0 ? def.gap : 0;
+        padding[side] = (set ? def.padding[side] : gap) / 15.0;
+    }
+    const bool anyGiven = given != QList<int> {-1, -1, -1, -1};
+    bool look = m_rowHasLook;
+    for (const Cell &c : cells)
+        look = look || c.hasLook;
     for (int c = 0; c < columns; ++c) {
-        const Cell &cell = cells.at(c);
-        // A side the cell does not describe takes the row's: its outer edges or the lines
-        // between cells.
-        const Side sides[4] = {
-            cell.sides[0].line ? cell.sides[0] : m_rowSides[0],
-            cell.sides[1].line ? cell.sides[1] : (c == 0 ? m_rowSides[1] : m_rowSides[5]),
-            cell.sides[2].line ? cell.sides[2] : m_rowSides[2],
-            cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
-        };
-        QTextTableCellFormat f = table->cellAt(row, c).format().toTableCellFormat();
-        f.setTopPadding(0);
-        f.setBottomPadding(0);
-        const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
-        const auto style = [](const Side &s) {
-            return s.line ? QTextFrameFormat::BorderStyle_Solid
-                          : QTextFrameFormat::BorderStyle_None;
-        };
-        const auto brush
-            = [](const Side &s) { return QBrush(s.color.isValid() ? s.color : QColor(Qt::black)); };
-        f.setTopBorder(border(sides[0]));
-        f.setTopBorderStyle(style(sides[0]));
-        f.setTopBorderBrush(brush(sides[0]));
-        f.setLeftBorder(border(sides[1]));
-        f.setLeftBorderStyle(style(sides[1]));
-        f.setLeftBorderBrush(brush(sides[1]));
-        f.setBottomBorder(border(sides[2]));
-        f.setBottomBorderStyle(style(sides[2]));
-        f.setBottomBorderBrush(brush(sides[2]));
-        f.setRightBorder(border(sides[3]));
-        f.setRightBorderStyle(style(sides[3]));
-        f.setRightBorderBrush(brush(sides[3]));
-        if (cell.shading.isValid() && cell.shadingPercent == 0) {
-            f.setBackground(cell.shading);
-        } else if (cell.shadingPercent > 0) {
-            // A pattern colour over the background colour at the given share.
-            const QColor back = cell.shading.isValid() ? cell.shading : QColor(Qt::white);
-            const QColor fore = cell.pattern.isValid() ? cell.pattern : QColor(Qt::black);
-            const double share = cell.shadingPercent / 10000.0;
-            const auto mix = [share](int b, int f) { return qRound(b + (f - b) * share); };
-            f.setBackground(QColor(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
-                mix(back.blue(), fore.blue())));
+        QTextTableCell tableCell = table->cellAt(row, c);
+        QTextTableCellFormat f = tableCell.format().toTableCellFormat();
+        f.setTopPadding(padding[0]);
+        f.setLeftPadding(padding[1]);
+        f.setBottomPadding(padding[2]);
+        f.setRightPadding(padding[3]);
+        if (anyGiven)
+            f.setProperty(RowPaddingProperty, QVariant::fromValue(given));
+        if (def.height != 0) {
+            f.setProperty(RowHeightProperty, def.height);
+            // Qt has no row heights: the cell is padded below to the height asked for.
+            const qreal want = qAbs(def.height) / 15.0 - padding[0] - padding[2];
+            const qreal extra = want - estimatedTextHeight(tableCell);
+            if (extra > 0)
+                f.setBottomPadding(padding[2] + extra);
         }
-        table->cellAt(row, c).setFormat(f);
+        if (look)
+            applyCellLook(f, cells.at(c), c, columns);
+        tableCell.setFormat(f);
+    }
+}
+
+void RtfTableBuilder::applyCellLook(
+    QTextTableCellFormat &f, const Cell &cell, int c, int columns) const
+{
+    // A side the cell does not describe takes the row's: its outer edges or the lines
+    // between cells.
+    const Side sides[4] = {
+        cell.sides[0].line ? cell.sides[0] : m_rowSides[0],
+        cell.sides[1].line ? cell.sides[1] : (c == 0 ? m_rowSides[1] : m_rowSides[5]),
+        cell.sides[2].line ? cell.sides[2] : m_rowSides[2],
+        cell.sides[3].line ? cell.sides[3] : (c == columns - 1 ? m_rowSides[3] : m_rowSides[5]),
+    };
+    const auto border = [](const Side &s) { return s.line ? qMax(1.0, s.width / 15.0) : 0.0; };
+    const auto style = [](const Side &s) {
+        return s.line ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
+    const auto brush
+        = [](const Side &s) { return QBrush(s.color.isValid() ? s.color : QColor(Qt::black)); };
+    f.setTopBorder(border(sides[0]));
+    f.setTopBorderStyle(style(sides[0]));
+    f.setTopBorderBrush(brush(sides[0]));
+    f.setLeftBorder(border(sides[1]));
+    f.setLeftBorderStyle(style(sides[1]));
+    f.setLeftBorderBrush(brush(sides[1]));
+    f.setBottomBorder(border(sides[2]));
+    f.setBottomBorderStyle(style(sides[2]));
+    f.setBottomBorderBrush(brush(sides[2]));
+    f.setRightBorder(border(sides[3]));
+    f.setRightBorderStyle(style(sides[3]));
+    f.setRightBorderBrush(brush(sides[3]));
+    if (cell.shading.isValid() && cell.shadingPercent == 0) {
+        f.setBackground(cell.shading);
+    } else if (cell.shadingPercent > 0) {
+        // A pattern colour over the background colour at the given share.
+        const QColor back = cell.shading.isValid() ? cell.shading : QColor(Qt::white);
+        const QColor fore = cell.pattern.isValid() ? cell.pattern : QColor(Qt::black);
+        const double share = cell.shadingPercent / 10000.0;
+        const auto mix = [share](int b, int f) { return qRound(b + (f - b) * share); };
+        f.setBackground(QColor(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
+            mix(back.blue(), fore.blue())));
     }
 }
 

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QColor>
 #include <QList>
+#include <QTextLength>
 
+class QByteArrayView;
 class QTextCursor;
 class QTextTable;
+class QTextTableCellFormat;
 
 namespace kelp::richtext {
+
+// How many table rows the outermost table still needs, read ahead in the RTF that follows
+// (`rest`, from inside the current row): each row that ends with \row takes one, or as many
+// as its cells fill at `columns` a row, and the count stops where a paragraph outside the
+// table follows a row, or at `limit`. An estimate only: the builder keeps working when it
+// is wrong, it just makes or removes rows it did not expect.
+int tableRowsAhead(QByteArrayView rest, int limit, int columns);
 
 // Builds QTextTables from RTF's flat table form: paragraphs marked \intbl (nested ones
 // \itapN) whose cells end with \cell (\nestcell) and rows with \row (\nestrow). Tables,
@@ -19,6 +30,15 @@ class RtfTableBuilder
 {
 public:
     int depth() const { return int(m_levels.size()); }
+
+    // Tells how many rows the outermost table still needs (see tableRowsAhead), so that
+    // rows are made as many as are needed: Qt lays out a table's grid again after every
+    // change to its rows and removes rows at the square of their cells.
+    void setRowsAhead(std::function<int(int limit)> rowsAhead)
+    {
+        m_rowsAhead = std::move(rowsAhead);
+    }
+    static constexpr int kMaxColumns = 64;
 
     // Puts the cursor where the content of a paragraph at table depth `depth` goes:
     // leaves inner tables, makes missing ones and, unless advance is false, moves to the
@@ -48,6 +68,22 @@ public:
     // right edge (twips).
     void startRowDefinition();
     void setGap(int twips) { m_gap = qBound(0, twips, 1 << 16); }
+    // \trrhN: the row at least N twips high, or exactly -N when negative; \trleftN: where
+    // the row starts, the left of its first cell; \trpadd* the padding of its cells on one
+    // side (0 top, 1 left, 2 bottom, 3 right), used when \trpaddf* gives its unit as twips
+    // (3), in place of \trgaph left and right and of none above and below.
+    void setRowHeight(int twips) { m_row.height = qBound(-(1 << 16), twips, 1 << 16); }
+    void setRowLeft(int twips) { m_row.left = qBound(-(1 << 16), twips, 1 << 16); }
+    void setRowPadding(int side, int twips)
+    {
+        if (side >= 0 && side < 4)
+            m_row.padding[side] = qBound(0, twips, 1 << 16);
+    }
+    void setRowPaddingUnit(int side, int unit)
+    {
+        if (side >= 0 && side < 4)
+            m_row.paddingUnit[side] = unit;
+    }
     void setCellMerge(Merge merge) { m_nextMerge |= merge; }
     void addCellEdge(int twips);
 
@@ -69,6 +105,15 @@ public:
     void setCellPatternColor(const QColor &color) { m_next.pattern = color; }
 
 private:
+    // What a row definition says of the row as a whole.
+    struct RowDefinition
+    {
+        int height = 0;
+        int left = 0;
+        int padding[4] = {0, 0, 0, 0};
+        int paddingUnit[4] = {0, 0, 0, 0};
+        int gap = -1;
+    };
     struct Side
     {
         bool line = false;
@@ -101,10 +146,24 @@ private:
         bool cellEnded = false;
         bool rowEnded = false;
         QList<Cell> cells; // definition of the current row, for the outermost table
+        RowDefinition definition; // ... and what it says of the row
+        bool widthsGiven = false;
         QList<MergeDown> down; // per column
+        bool endExpected = false; // the last look ahead saw the table end
+        int misses = 0; // times the table went on after that
     };
+    int rowsToAdd(Level &level);
     void mergeRow(Level &level, const QList<Cell> &cells);
-    void applyLook(Level &level, const QList<Cell> &cells);
+    void applyLook(Level &level, const QList<Cell> &cells, const RowDefinition &row);
+    void applyCellLook(
+        QTextTableCellFormat &format, const Cell &cell, int column, int columns) const;
+    static QList<QTextLength> columnWidths(const QList<Cell> &cells, int rowLeft, int columns);
+    RowDefinition currentRow() const
+    {
+        RowDefinition r = m_row;
+        r.gap = m_gap;
+        return r;
+    }
     static void endMergeDown(Level &level, int column);
     // Leaves the innermost table: pending merges are made and rows made ahead removed.
     void closeLevel();
@@ -117,6 +176,8 @@ private:
     int m_side = -1; // the side border words describe
     unsigned char m_nextMerge = 0;
     int m_gap = -1; // none given
+    RowDefinition m_row;
+    std::function<int(int)> m_rowsAhead;
 };
 
 } // namespace kelp::richtext

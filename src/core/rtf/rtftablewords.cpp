@@ -31,6 +31,12 @@ bool RtfInterpreter::tableWord(RtfKey key, int value)
     case RtfKey::Trgaph:
         m_tables.setGap(value);
         break;
+    case RtfKey::RowHeight:
+        m_tables.setRowHeight(value);
+        break;
+    case RtfKey::RowLeft:
+        m_tables.setRowLeft(value);
+        break;
     case RtfKey::CellMergeFirst:
         m_tables.setCellMerge(RtfTableBuilder::MergeFirst);
         break;

@@ -21,6 +21,8 @@ bool TEditMarks::anyEnabled() const
 
 void TEditMarks::invalidate()
 {
+    if (m_changed)
+        m_changed();
     m_control.update();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "gui/editor/editmark.h"
 
 class QWidget;
@@ -27,6 +29,8 @@ public:
 
     bool anyEnabled() const;
     void invalidate();
+    // Called after any mark changes (the control shows hidden text while marks are on).
+    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
 private:
     QWidget &m_control;
@@ -35,6 +39,7 @@ private:
     TEditMark m_line;
     TEditMark m_tab;
     TEditMark m_space;
+    std::function<void()> m_changed;
 };
 
 } // namespace kelp::gui

@@ -1,6 +1,7 @@
 #include "gui/editor/kelprichedit.h"
 
 #include "core/editor/rulerunits.h"
+#include "core/page/hiddentextview.h"
 #include "core/page/pagecontent.h"
 #include "core/page/paragraphattributes.h"
 #include "core/rtf/rtfreader.h"
@@ -44,6 +45,11 @@ TKelpRichEdit::TKelpRichEdit(QWidget *parent) : QTextEdit(parent)
     ensureFontSubstitutions();
     setObjectName(QStringLiteral("Editor"));
     m_marks = std::make_unique<TEditMarks>(*viewport());
+    // Hidden text is shown with the layout marks, dotted.
+    m_marks->setChanged([this] {
+        if (QTextDocument *doc = document())
+            richtext::HiddenTextView::of(*doc)->setShown(m_marks->anyEnabled());
+    });
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -96,6 +102,7 @@ void TKelpRichEdit::showDocument(QTextDocument *doc)
     QTextDocument *old = document();
     const bool ours = old && old->parent() == this;
     setDocument(doc);
+    richtext::HiddenTextView::of(*doc)->setShown(m_marks && m_marks->anyEnabled());
     if (ours)
         old->deleteLater();
     setTabStopDistance(editor::cmToPoints(editor::DefaultTabCm) * richtext::LayoutUnitsPerPoint);
