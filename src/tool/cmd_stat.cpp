@@ -1,8 +1,8 @@
 #include "core/model/documentmodel.h"
+#include "core/model/documentwalk.h"
 #include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
-#include "tool/nodewalk.h"
 
 #include <QElapsedTimer>
 
@@ -27,12 +27,13 @@ int runStat(const CommandLine &line)
     int maxDepth = 0;
     qint64 contentBytes = 0;
     qint64 contentLines = 0;
-    forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
+    kelp::forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
         ++nodes;
         maxDepth = std::max(maxDepth, depth);
         contentLines += n->data().content.size();
         for (const QByteArray &line : n->data().content)
             contentBytes += line.size();
+        return true;
     });
     printOut(QStringLiteral("nodes\t%1\nmax depth\t%2\ncontent lines\t%3\ncontent bytes\t%4\n"
                             "read ms\t%5\n")

@@ -1,8 +1,8 @@
 #include "core/model/documentmodel.h"
+#include "core/model/documentwalk.h"
 #include "tool/commandline.h"
 #include "tool/commands.h"
 #include "tool/documentload.h"
-#include "tool/nodewalk.h"
 
 namespace kelptool {
 
@@ -25,7 +25,7 @@ int runTree(const CommandLine &line)
         return rc;
     const kelp::TreeNode *focused = model.focusedNode();
     QString out;
-    forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
+    kelp::forEachNodeWithDepth(model, [&](const kelp::TreeNode *n, int depth) {
         out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t")
                    .arg(depth)
                    .arg(n->data().imageIndex)
@@ -38,6 +38,7 @@ int runTree(const CommandLine &line)
             printOut(out);
             out.clear();
         }
+        return true;
     });
     printOut(out);
     return Success;

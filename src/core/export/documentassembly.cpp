@@ -1,7 +1,7 @@
 #include "core/export/documentassembly.h"
 
 #include "core/export/cutmarker.h"
-#include "core/export/documentwalk.h"
+#include "core/model/documentwalk.h"
 #include "core/model/documentmodel.h"
 #include "core/rtf/rtfdocumentwriter.h"
 #include "core/rtf/rtfreader.h"

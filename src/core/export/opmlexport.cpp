@@ -1,6 +1,6 @@
 #include "core/export/opmlexport.h"
 
-#include "core/export/documentwalk.h"
+#include "core/model/documentwalk.h"
 #include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
 #include "core/system/cp932.h"

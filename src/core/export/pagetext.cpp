@@ -164,27 +164,6 @@ QString fromScan(QByteArrayView page)
     return out;
 }
 
-QByteArray toCp932(const QString &text)
-{
-    // ASCII is the same byte in CP932; only the runs between go through the converter.
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype j = i;
-        while (j < text.size() && text[j].unicode() < 0x80)
-            ++j;
-        for (; i < j; ++i)
-            out += char(text[i].unicode());
-        while (j < text.size() && text[j].unicode() >= 0x80)
-            ++j;
-        if (j > i)
-            out += cp932::fromUnicode(QStringView(text).sliced(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
 } // namespace
 
 bool scanReadsPageExactly(QByteArrayView page)
@@ -278,7 +257,7 @@ QString pagePlainTextUnicode(const PageLines &content)
 
 QByteArray pagePlainText(const PageLines &content)
 {
-    return toCp932(pagePlainTextUnicode(content));
+    return cp932::fromUnicode(pagePlainTextUnicode(content));
 }
 
 } // namespace kelp

@@ -1,6 +1,6 @@
 #include "core/export/textexport.h"
 
-#include "core/export/documentwalk.h"
+#include "core/model/documentwalk.h"
 #include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
 #include "core/page/pagecontent.h"

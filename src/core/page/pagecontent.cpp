@@ -125,25 +125,7 @@ QString plainText(const QTextDocument &doc)
 
 QByteArray plainTextCp932(const QTextDocument &doc)
 {
-    // ASCII is the same byte in CP932; only the runs between go through the converter,
-    // which costs about ten times more per character.
-    const QString text = plainText(doc);
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    qsizetype i = 0;
-    while (i < text.size()) {
-        qsizetype j = i;
-        while (j < text.size() && text[j].unicode() < 0x80)
-            ++j;
-        for (; i < j; ++i)
-            out += char(text[i].unicode());
-        while (j < text.size() && text[j].unicode() >= 0x80)
-            ++j;
-        if (j > i)
-            out += cp932::fromUnicode(QStringView(text).sliced(i, j - i));
-        i = j;
-    }
-    return out;
+    return cp932::fromUnicode(plainText(doc));
 }
 
 } // namespace kelp::richtext

@@ -120,23 +120,13 @@ QByteArray encodeChar(char32_t ucs4)
     return ok ? bytes : QByteArray();
 }
 
-QByteArray fromUnicode(QStringView text, bool *ok)
+namespace {
+
+// Converts a run of characters that holds no ASCII; a character the code page has no code
+// for (or a lone surrogate) becomes '?' and clears *ok.
+void appendConverted(Converter &cv, QStringView text, QByteArray &result, bool *ok)
 {
-    if (ok)
-        *ok = true;
-    if (text.isEmpty())
-        return QByteArray();
-
-    Converter &cv = encoder();
-    QByteArray result;
-    result.reserve(text.size() * 2);
-    if (!cv.isValid()) {
-        if (ok)
-            *ok = false;
-        return text.toLatin1();
-    }
     cv.reset();
-
     char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.data()));
     size_t inLeft = size_t(text.size()) * 2;
     QVarLengthArray<char, 4096> buffer(4096);
@@ -147,7 +137,6 @@ QByteArray fromUnicode(QStringView text, bool *ok)
         result.append(buffer.data(), out - buffer.data());
         if (good)
             continue;
-        // A character the code page has no code for (or a lone surrogate).
         const char16_t unit = *reinterpret_cast<const char16_t *>(in);
         const size_t skip = (QChar::isHighSurrogate(unit) && inLeft >= 4) ? 4 : 2;
         result.append('?');
@@ -156,6 +145,40 @@ QByteArray fromUnicode(QStringView text, bool *ok)
         cv.reset();
         if (ok)
             *ok = false;
+    }
+}
+
+} // namespace
+
+QByteArray fromUnicode(QStringView text, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (text.isEmpty())
+        return QByteArray();
+
+    Converter &cv = encoder();
+    if (!cv.isValid()) {
+        if (ok)
+            *ok = false;
+        return text.toLatin1();
+    }
+    // ASCII is the same byte in CP932 and costs the converter about ten times more per
+    // character than a copy, so only the runs between ASCII go through it.
+    QByteArray result;
+    result.reserve(text.size() * 2);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype j = i;
+        while (j < text.size() && text[j].unicode() < 0x80)
+            ++j;
+        for (; i < j; ++i)
+            result += char(text[i].unicode());
+        while (j < text.size() && text[j].unicode() >= 0x80)
+            ++j;
+        if (j > i)
+            appendConverted(cv, text.sliced(i, j - i), result, ok);
+        i = j;
     }
     return result;
 }
