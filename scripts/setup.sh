@@ -30,6 +30,11 @@ fi
 if [[ "${KELP_OFFICE_DEPS:-0}" == 1 ]]; then
   packages+=(libreoffice-writer-nogui)
 fi
+# The install test checks the installed menu entry and document types with the
+# freedesktop validators.
+if [[ "${KELP_DESKTOP_DEPS:-0}" == 1 ]]; then
+  packages+=(desktop-file-utils libxml2-utils shared-mime-info)
+fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth libxcb1-dev)
 fi
