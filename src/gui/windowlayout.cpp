@@ -172,8 +172,12 @@ QList<WindowLayout::Slot> WindowLayout::slotsOf(QMainWindow *window, Qt::ToolBar
     QList<int> across;
     for (QToolBar *bar : bars)
         across.append(horizontal ? bar->geometry().y() : bar->geometry().x());
+    // A dock's rows count from its outer edge: from the top of the window for the top
+    // dock, from the bottom for the bottom dock.
     QList<int> rows = across;
     std::sort(rows.begin(), rows.end());
+    if (area == Qt::BottomToolBarArea || area == Qt::RightToolBarArea)
+        std::reverse(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (qsizetype i = 0; i < bars.size(); ++i) {
         QToolBar *bar = bars.at(i);
@@ -188,11 +192,15 @@ void WindowLayout::rebuild(const Dock &dock, QList<Slot> places)
     std::stable_sort(places.begin(), places.end(), [](const Slot &a, const Slot &b) {
         return a.row != b.row ? a.row < b.row : a.pos < b.pos;
     });
+    // Taking a toolbar out of its dock hides it; it is shown again as it was.
+    QHash<QToolBar *, bool> hidden;
     for (const Slot &s : std::as_const(places)) {
+        hidden.insert(s.bar, s.bar->isHidden());
         if (QMainWindow *owner = ownerOf(s.bar))
             owner->removeToolBar(s.bar);
     }
-    // Toolbars of the dock that no file places (the bottom panel) keep their own row.
+    // Toolbars of the dock that no file places (the bottom panel) keep their own row at
+    // the dock's outer edge.
     bool others = false;
     for (QToolBar *bar : dock.window->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly)) {
         if (!m_toolBars.contains(bar) && dock.window->toolBarArea(bar) == dock.area)
@@ -204,9 +212,8 @@ void WindowLayout::rebuild(const Dock &dock, QList<Slot> places)
             dock.window->addToolBarBreak(dock.area);
         row = s.row;
         s.bar->setAllowedAreas(dock.window == &m_inner ? Qt::TopToolBarArea : Qt::AllToolBarAreas);
-        const bool hidden = s.bar->isHidden();
         dock.window->addToolBar(dock.area, s.bar);
-        s.bar->setVisible(!hidden);
+        s.bar->setVisible(!hidden.value(s.bar));
     }
 }
 

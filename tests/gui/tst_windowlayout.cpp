@@ -5,12 +5,15 @@
 
 #include "core/settings/windowlayoutfiles.h"
 #include "gui/mainstatusbar.h"
+#include "gui/titlepanel.h"
+#include "gui/tree/treeform.h"
 #include "gui/windowlayout.h"
 
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 
@@ -134,9 +137,11 @@ TEST_F(WindowLayoutTest, TheLayoutLeftAtCloseComesBackAtTheNextStart)
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect placed(available.left() + 40, available.top() + 30,
         std::min(700, available.width() - 80), std::min(560, available.height() - 60));
+    QPoint at; // where the window's frame stands
     {
         TMainForm &form = startForm();
         form.setGeometry(placed);
+        at = form.pos();
         form.addDockWidget(Qt::RightDockWidgetArea, form.treeForm());
         WindowLayout::floatToolBar(formatBar(form), available.topLeft() + QPoint(120, 90));
         form.removeToolBar(form.treeToolBar());
@@ -169,7 +174,7 @@ TEST_F(WindowLayoutTest, TheLayoutLeftAtCloseComesBackAtTheNextStart)
 
     TMainForm &next = startForm();
     EXPECT_EQ(next.size(), placed.size());
-    EXPECT_EQ(next.pos(), placed.topLeft());
+    EXPECT_EQ(next.pos(), at);
     EXPECT_EQ(next.dockWidgetArea(next.treeForm()), Qt::RightDockWidgetArea);
     EXPECT_FALSE(next.treeForm()->isFloating());
     EXPECT_EQ(placeOf(next, formatBar(next)), QString("+"));
@@ -236,8 +241,11 @@ TEST_F(WindowLayoutTest, ToolbarSectionsAreReadByTheirRules)
         "[ToolbarMainToolbar]\r\nRev=2000\r\nDockedTo=+\r\nFloatLeft=200\r\nFloatTop=150\r\n");
     TMainForm &next = startForm();
     EXPECT_EQ(placeOf(next, formatBar(next)), QString("TBXDockInner"));
+    // Floated where the file says (still hidden: the file says nothing of that, and it
+    // was hidden when the window closed).
     EXPECT_EQ(placeOf(next, next.mainToolBar()), QString("+"));
-    EXPECT_TRUE(next.mainToolBar()->isVisible());
+    EXPECT_EQ(next.mainToolBar()->pos(), QPoint(200, 150));
+    EXPECT_FALSE(next.mainToolBar()->isVisible());
 }
 
 TEST_F(WindowLayoutTest, ToolbarsInOneDockKeepTheirRowsAndOrder)
