@@ -285,6 +285,16 @@ TEST_F(WindowLayoutTest, ADamagedDockingFileFallsBackToTheDefaultLayout)
     TMainForm &next = startForm();
     EXPECT_EQ(next.dockWidgetArea(next.treeForm()), Qt::LeftDockWidgetArea);
     EXPECT_NEAR(next.treeForm()->width(), next.width() * 0.3, 12);
+
+    // A place on a screen that is no longer there: the window comes back onto the screen.
+    EXPECT_TRUE(closeForm(next));
+    writeFile(homeFile("KelpwoodDocking.ini"),
+        "[Forms]\r\nFormNames=MainForm;\r\n"
+        "[MainForm]\r\nUnDockLeft=-4000\r\nUnDockTop=3000\r\nUnDockWidth=500\r\n"
+        "UnDockHeight=400\r\n");
+    TMainForm &moved = startForm();
+    EXPECT_EQ(moved.height(), 400); // the width may not go below what the toolbars need
+    EXPECT_TRUE(moved.screen()->availableGeometry().contains(moved.frameGeometry()));
 }
 
 TEST_F(WindowLayoutTest, AFloatingTreePaneStaysOnTopAndHasNoCloseButton)
