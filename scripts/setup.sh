@@ -27,6 +27,11 @@ if [[ "${KELP_BROWSER_DEPS:-0}" == 1 ]]; then
   # The exported HTML site is opened in a real browser with Japanese fonts.
   packages+=(chromium fonts-ipafont-gothic)
 fi
+# The install test checks the installed menu entry and document types with the
+# freedesktop validators.
+if [[ "${KELP_DESKTOP_DEPS:-0}" == 1 ]]; then
+  packages+=(desktop-file-utils libxml2-utils shared-mime-info)
+fi
 if [[ "${KELP_GUI_DEPS:-0}" == 1 ]]; then
   packages+=(xvfb xauth libxcb1-dev)
 fi

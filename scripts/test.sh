@@ -8,9 +8,9 @@ full=${KELP_FULL:-0}
 [[ "$full" == 1 ]] && export KELP_FUZZ_DEPS=1
 # The tests that meet real outside parts (a virtual X server for the clipboard between two
 # processes, LibreOffice reading the RTF we write, a headless browser for the exported
-# site, a CUPS scheduler with a PDF queue) find them installed; without them they report
-# themselves skipped.
-export KELP_GUI_DEPS=1 KELP_PRINT_DEPS=1 KELP_OFFICE_DEPS=1 KELP_BROWSER_DEPS=1
+# site, a CUPS scheduler with a PDF queue, the desktop file validators of the install
+# test) find them installed; without them they report themselves skipped.
+export KELP_GUI_DEPS=1 KELP_PRINT_DEPS=1 KELP_OFFICE_DEPS=1 KELP_BROWSER_DEPS=1 KELP_DESKTOP_DEPS=1
 "$root/scripts/setup.sh"
 # The printing tests print on a cups-pdf queue; without it they are skipped.
 "$root/scripts/start-cups.sh" || true

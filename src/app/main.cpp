@@ -1,6 +1,8 @@
 // The kelpwood program: one copy per document, then the main window.
 
+#include "core/export/sitetemplates.h"
 #include "core/system/fontsubstitutions.h"
+#include "core/system/programfolder.h"
 #include "gui/kelpapplication.h"
 #include "gui/mainform.h"
 #include "gui/prompter.h"
@@ -11,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -23,9 +27,11 @@ Q_LOGGING_CATEGORY(lcInstance, "kelp.instance", QtWarningMsg)
 namespace {
 
 // The standard buttons and dialogs speak Japanese like the rest of the program, whatever
-// the desktop's language.
+// the desktop's language: their texts from Qt's own translation, dates, numbers and
+// file sizes from the Japanese locale.
 void installQtTranslation(QCoreApplication &app)
 {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -41,6 +47,10 @@ int main(int argc, char **argv)
 
     kelp::gui::KelpApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpwood"));
+    // The desktop shell finds the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelpwood"));
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("kelpwood"), QIcon(QStringLiteral(":/kelpwood/icons/kelpwood.png"))));
     kelp::installFontSubstitutions();
     // The user interface font of Japanese desktops the layout was made for; it maps to
     // IPA P Gothic, so Japanese captions never fall back glyph by glyph.
@@ -65,6 +75,10 @@ int main(int argc, char **argv)
     if (!document.isEmpty())
         qCInfo(lcInstance) << "the only copy editing" << document;
 
+    // The site templates are at hand in the program folder from the first start on, to
+    // be changed there by the user.
+    kelp::html::installSiteTemplates(kelp::ProgramFolder::path());
+
     kelp::gui::TMainForm form(arguments);
     QObject::connect(&instance, &kelp::SingleInstance::raiseRequested, &form, [&form] {
         const bool wasMinimized = form.isMinimized();
@@ -82,5 +96,9 @@ int main(int argc, char **argv)
             "first page shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         return 0;
     }
+    // KELPWOOD_QUIT_AFTER_START=1 closes the window as the user would once the start
+    // document is shown, storing the layout and the settings (the install test uses it).
+    if (qEnvironmentVariableIntValue("KELPWOOD_QUIT_AFTER_START") == 1)
+        QTimer::singleShot(0, &form, &QWidget::close);
     return app.exec();
 }

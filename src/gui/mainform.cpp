@@ -33,12 +33,14 @@
 #include "gui/tree/transferactions.h"
 #include "gui/tree/treeactions.h"
 #include "gui/tree/treeform.h"
+#include "gui/windowlayout.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -115,6 +117,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     // The size and place of a start without a stored window layout.
     resize(833, 704);
     move(224, 153);
+    m_windowLayout->loadWindowGeometry(ProgramFolder::path());
 
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
         &TMainForm::idlePass);
@@ -139,8 +142,9 @@ void TMainForm::buildLayout()
     addDockWidget(Qt::LeftDockWidgetArea, m_treeForm);
     // Docked anew at a side, the pane takes 160 pixels of width, or 120 of height at the
     // top or bottom; the first start gives it 30 % of the window instead.
+    connect(m_treeForm, &QDockWidget::topLevelChanged, this, &TMainForm::keepTreePaneOnTop);
     connect(m_treeForm, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
-        if (!m_started || m_treeForm->isFloating())
+        if (!m_layoutRestored || m_treeForm->isFloating())
             return;
         if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
             resizeDocks({m_treeForm}, {160}, Qt::Horizontal);
@@ -153,17 +157,23 @@ void TMainForm::buildLayout()
     auto *layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (QToolBar *format = m_editorActions->formatToolBar()) {
-        format->setParent(client);
-        // The toolbar may be cut off at the right rather than hold the window wider than
-        // a small screen.
-        format->setSizePolicy(QSizePolicy::Ignored, format->sizePolicy().verticalPolicy());
-        layout->addWidget(format);
-    }
-    m_titlePanel = new TitlePanel(client);
-    layout->addWidget(m_titlePanel);
-    layout->addWidget(m_editorForm, 1);
+    // The inner dock is the toolbar area of a main window of its own, so that the format
+    // toolbar can be moved within its rows or floated like the window's other toolbars.
+    m_innerDock = new QMainWindow(client);
+    m_innerDock->setObjectName(QStringLiteral("TBXDockInner"));
+    m_innerDock->setWindowFlags(Qt::Widget);
+    layout->addWidget(m_innerDock, 1);
+    auto *page = new QWidget(m_innerDock);
+    page->setObjectName(QStringLiteral("PagePanel"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    m_titlePanel = new TitlePanel(page);
+    pageLayout->addWidget(m_titlePanel);
+    pageLayout->addWidget(m_editorForm, 1);
+    m_innerDock->setCentralWidget(page);
     setCentralWidget(client);
+    buildToolBars();
 
     m_bottomPanel = new BottomPanel(this);
     auto *bottom = new QToolBar(QStringLiteral("BottomPanel"), this);
@@ -180,6 +190,49 @@ void TMainForm::buildLayout()
     m_imageMenu = new QMenu(this);
     m_treeActions->fillImageMenu(m_imageMenu);
     m_titlePanel->stateButton()->setMenu(m_imageMenu);
+
+    QList<QToolBar *> placed {m_mainToolBar};
+    if (QToolBar *format = m_editorActions->formatToolBar())
+        placed.append(format);
+    placed.append(m_treeToolBar);
+    m_windowLayout = new WindowLayout(*this, *m_innerDock, *m_treeForm, placed, this);
+}
+
+void TMainForm::buildToolBars()
+{
+    m_mainToolBar = new QToolBar(QStringLiteral("標準"), this);
+    m_mainToolBar->setObjectName(QStringLiteral("MainToolbar"));
+    addToolBar(Qt::TopToolBarArea, m_mainToolBar);
+    m_treeToolBar = new QToolBar(QStringLiteral("ツリー"), this);
+    m_treeToolBar->setObjectName(QStringLiteral("TreeToolbar"));
+    addToolBar(Qt::LeftToolBarArea, m_treeToolBar);
+    if (QToolBar *format = m_editorActions->formatToolBar()) {
+        format->setAllowedAreas(Qt::TopToolBarArea);
+        m_innerDock->addToolBar(Qt::TopToolBarArea, format);
+    }
+}
+
+void TMainForm::keepTreePaneOnTop(bool floating)
+{
+    if (!floating)
+        return;
+    // While it is being dragged out the pane must keep its window; it is raised above
+    // the other windows once the mouse lets it go.
+    auto *wait = new QTimer(this);
+    wait->setInterval(50);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        wait->deleteLater();
+        if (!m_treeForm->isFloating()
+            || m_treeForm->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return;
+        const QRect at = m_treeForm->geometry();
+        m_treeForm->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        m_treeForm->setGeometry(at);
+        m_treeForm->show();
+    });
+    wait->start();
 }
 
 void TMainForm::buildMenus()
@@ -221,6 +274,12 @@ void TMainForm::buildMenus()
 
     QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("MenuView"));
+    QMenu *toolBars = view->addMenu(QStringLiteral("ツールバー(&T)"));
+    toolBars->setObjectName(QStringLiteral("MenuToolBars"));
+    toolBars->addAction(action(Command::ShowMainToolBar));
+    toolBars->addAction(action(Command::ShowFormatToolBar));
+    toolBars->addAction(action(Command::ShowTreeToolBar));
+    view->addSeparator();
     view->addAction(action(Command::ShowTitleBar));
     view->addAction(action(Command::ShowRuler));
     view->addAction(action(Command::ShowStatusBar));
@@ -239,10 +298,7 @@ void TMainForm::buildMenus()
     insert->setObjectName(QStringLiteral("MenuInsert"));
     m_insertActions->fillInsertMenu(insert);
 
-    auto *standard = new QToolBar(QStringLiteral("StandardToolbar"), this);
-    standard->setObjectName(QStringLiteral("StandardToolbar"));
-    m_navigation->fillToolBar(standard);
-    addToolBar(Qt::TopToolBarArea, standard);
+    m_navigation->fillToolBar(m_mainToolBar);
 
     QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
     tools->setObjectName(QStringLiteral("MenuTool"));
@@ -261,6 +317,13 @@ void TMainForm::buildMenus()
     connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
     connect(action(Command::ShowStatusBar), &QAction::triggered, m_statusBar, &QWidget::setVisible);
+    connect(
+        action(Command::ShowMainToolBar), &QAction::triggered, m_mainToolBar, &QWidget::setVisible);
+    connect(
+        action(Command::ShowTreeToolBar), &QAction::triggered, m_treeToolBar, &QWidget::setVisible);
+    if (QToolBar *format = m_editorActions->formatToolBar())
+        connect(
+            action(Command::ShowFormatToolBar), &QAction::triggered, format, &QWidget::setVisible);
     connect(m_recentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openDocumentFile);
     connect(m_recentNewMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openInNewCopy);
 }
@@ -373,6 +436,10 @@ void TMainForm::idlePass()
     action(Command::ShowTitleBar)->setChecked(!m_titlePanel->isHidden());
     action(Command::ShowRuler)->setChecked(m_editorForm->isRulerVisible());
     action(Command::ShowStatusBar)->setChecked(!m_statusBar->isHidden());
+    action(Command::ShowMainToolBar)->setChecked(!m_mainToolBar->isHidden());
+    action(Command::ShowTreeToolBar)->setChecked(!m_treeToolBar->isHidden());
+    if (QToolBar *format = m_editorActions->formatToolBar())
+        action(Command::ShowFormatToolBar)->setChecked(!format->isHidden());
     m_treeActions->updateActions();
     m_transferActions->updateActions();
     m_editorActions->updateActions();
@@ -479,8 +546,8 @@ void TMainForm::startUp()
         autosave->start(minutes * 60 * 1000);
     }
 
-    // Until the pane layout is kept in its file, the tree takes 30 % of the width.
-    resizeDocks({m_treeForm}, {width() * 3 / 10}, Qt::Horizontal);
+    m_windowLayout->load(ProgramFolder::path());
+    m_layoutRestored = true;
 
     applySettings();
     m_session->clearModified();
@@ -503,7 +570,7 @@ void TMainForm::fitIntoScreen()
     // The first-start size is taller than small screens; the window is kept on the
     // screen so that the status bar and the bottom panel can be reached.
     const QScreen *screen = this->screen();
-    if (!screen)
+    if (!screen || isMaximized())
         return;
     const QRect available = screen->availableGeometry();
     const QRect frame = frameGeometry();
@@ -613,6 +680,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
     m_session->discardRecovery(); // saved, or given up with No
     storeFormSettings();
     m_session->mergeRecentFiles();
+    m_windowLayout->save(ProgramFolder::path());
     event->accept();
 }
 

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 
 namespace kelp {
 class DocumentModel;
@@ -39,6 +40,7 @@ class PageNavigation;
 class PrintCommands;
 class RecentFilesMenu;
 class TitlePanel;
+class WindowLayout;
 
 // The main window: the tree pane docked beside the page, the title panel above the page,
 // the menus, the status bar, and the life of the document (start, New, Open, Save, the
@@ -68,6 +70,15 @@ public:
     // The page and document exports with their dialogs.
     ExportActions *exportActions() const { return m_exportActions; }
     TitlePanel *titlePanel() const { return m_titlePanel; }
+    // The standard toolbar "標準" (MainToolbar) and the tree toolbar "ツリー"
+    // (TreeToolbar); the format toolbar "書式" is the editor's, docked in innerDock().
+    QToolBar *mainToolBar() const { return m_mainToolBar; }
+    QToolBar *treeToolBar() const { return m_treeToolBar; }
+    // The dock above the title panel (TBXDockInner): the top toolbar area of a main
+    // window inside the client panel.
+    QMainWindow *innerDock() const { return m_innerDock; }
+    // Where the toolbars and panes stand, and the layout files.
+    WindowLayout *windowLayout() const { return m_windowLayout; }
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
     RecentFilesMenu *recentMenu() const { return m_recentMenu; }
@@ -125,6 +136,8 @@ protected:
 
 private:
     void buildLayout();
+    void buildToolBars();
+    void keepTreePaneOnTop(bool floating);
     void buildMenus();
     void connectDocument();
     void startUp();
@@ -154,6 +167,10 @@ private:
     ExportActions *m_exportActions = nullptr;
     EditCommandRouting *m_editRouting = nullptr;
     TitlePanel *m_titlePanel = nullptr;
+    QMainWindow *m_innerDock = nullptr;
+    QToolBar *m_mainToolBar = nullptr;
+    QToolBar *m_treeToolBar = nullptr;
+    WindowLayout *m_windowLayout = nullptr;
     MainStatusBar *m_statusBar = nullptr;
     BottomPanel *m_bottomPanel = nullptr;
     RecentFilesMenu *m_recentMenu = nullptr;
@@ -162,6 +179,9 @@ private:
     QMenu *m_imageMenu = nullptr;
     kelp::AppliedSettings m_applied;
     bool m_started = false;
+    // Docked anew by the user (not by the restored layout), the tree pane takes its
+    // docked size.
+    bool m_layoutRestored = false;
     bool m_inIdlePass = false;
 };
 

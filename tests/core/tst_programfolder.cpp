@@ -15,7 +15,6 @@ TEST(ProgramFolder, ChoiceOrder)
     ASSERT_TRUE(QDir().mkpath(writable));
     ASSERT_TRUE(QDir().mkpath(readOnly));
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool canProtect = !QFileInfo(readOnly).isWritable(); // root writes anywhere
 
     const QString home = QStringLiteral("/home/u");
     EXPECT_EQ(ProgramFolder::choose(QStringLiteral("/opt/kw/"), writable, QString(), home),
@@ -28,10 +27,9 @@ TEST(ProgramFolder, ChoiceOrder)
     // A relative XDG_CONFIG_HOME is not valid and falls back to ~/.config.
     EXPECT_EQ(ProgramFolder::choose(QString(), QString(), QStringLiteral("cfg"), home),
         QStringLiteral("/home/u/.config/Kelpwood"));
-    if (canProtect) {
-        EXPECT_EQ(ProgramFolder::choose(QString(), readOnly, QString(), home),
-            QStringLiteral("/home/u/.config/Kelpwood"));
-    }
+    // Also for root, who may write into a folder without write permission.
+    EXPECT_EQ(ProgramFolder::choose(QString(), readOnly, QString(), home),
+        QStringLiteral("/home/u/.config/Kelpwood"));
     QFile::setPermissions(
         readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

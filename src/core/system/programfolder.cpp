@@ -27,7 +27,10 @@ QString ProgramFolder::choose(const QString &kelpwoodHome, const QString &exeDir
         return QDir::cleanPath(kelpwoodHome);
     if (!exeDir.isEmpty()) {
         const QFileInfo info(exeDir);
-        if (info.isDir() && info.isWritable())
+        // A folder without its owner's write permission counts as read-only even for
+        // root, who could write into it anyway: an installed program's folder is not
+        // the place for one user's settings.
+        if (info.isDir() && info.isWritable() && (info.permissions() & QFileDevice::WriteOwner))
             return QDir::cleanPath(exeDir);
     }
     // The XDG rules ignore a relative XDG_CONFIG_HOME.
