@@ -5,16 +5,21 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-normal}
 jobs=${KELP_JOBS:-$(nproc)}
-werror=OFF
-[[ "${KELP_WERROR:-0}" == 1 ]] && werror=ON
+# Warnings as errors with KELP_WERROR=1, not with KELP_WERROR=0; unset, the build folder
+# keeps what it was configured with, so a benchmark after the tests does not rebuild it all.
+werror=()
+case "${KELP_WERROR:-}" in
+  1) werror=(-DKELP_WERROR=ON) ;;
+  0) werror=(-DKELP_WERROR=OFF) ;;
+esac
 
 case "$flavour" in
   normal)
     dir="$root/build"
-    args=(-DKELP_WERROR=$werror) ;;
+    args=("${werror[@]}") ;;
   sanitize)
     dir="$root/build-sanitize"
-    args=(-DKELP_WERROR=$werror -DKELP_SANITIZE=ON -DKELP_BUILD_GUI=OFF -DKELP_BUILD_BENCH=OFF
+    args=("${werror[@]}" -DKELP_SANITIZE=ON -DKELP_BUILD_GUI=OFF -DKELP_BUILD_BENCH=OFF
           -DCMAKE_BUILD_TYPE=Debug) ;;
   fuzz)
     dir="$root/build-fuzz"
