@@ -14,13 +14,16 @@ MainActions::MainActions(QWidget *window, ActionRegistry &registry)
 {
     for (const Command c : {Command::New, Command::Open, Command::Save, Command::SaveAs,
              Command::Exit, Command::Copy, Command::Cut, Command::Paste, Command::FormatPaste,
-             Command::SelectAll, Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar,
-             Command::KeySetting, Command::Setting}) {
+             Command::SelectAll, Command::ShowMainToolBar, Command::ShowFormatToolBar,
+             Command::ShowTreeToolBar, Command::ShowTitleBar, Command::ShowRuler,
+             Command::ShowStatusBar, Command::KeySetting, Command::Setting, Command::About}) {
         QAction *a = registry.add(c);
         window->addAction(a);
         m_ordered.append(a);
     }
-    for (const Command c : {Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar}) {
+    for (const Command c :
+        {Command::ShowMainToolBar, Command::ShowFormatToolBar, Command::ShowTreeToolBar,
+            Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar}) {
         QAction *toggle = action(c);
         toggle->setCheckable(true);
         toggle->setChecked(true);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QToolBar;
 
 namespace kelp {
 class DocumentModel;
@@ -71,6 +72,8 @@ public:
     MainStatusBar *mainStatusBar() const { return m_statusBar; }
     BottomPanel *bottomPanel() const { return m_bottomPanel; }
     RecentFilesMenu *recentMenu() const { return m_recentMenu; }
+    QToolBar *standardToolBar() const { return m_standardToolBar; }
+    QToolBar *treeToolBar() const { return m_treeToolBar; }
     RecentFilesMenu *recentNewMenu() const { return m_recentNewMenu; }
     // Links, the back and forward history, find and replace.
     PageNavigation *navigation() const { return m_navigation; }
@@ -109,6 +112,8 @@ public:
     void keySetting();
     // The settings dialog; after OK the settings are applied again.
     void setting();
+    // The About box.
+    void about();
     // The text of the key a command carries now; a command not built yet answers from
     // the view given (else from the file read afresh).
     QString currentKeyText(
@@ -126,6 +131,7 @@ protected:
 private:
     void buildLayout();
     void buildMenus();
+    void buildToolBars();
     void connectDocument();
     void startUp();
     void openStartDocument();
@@ -160,6 +166,8 @@ private:
     RecentFilesMenu *m_recentNewMenu = nullptr;
     PageNavigation *m_navigation = nullptr;
     QMenu *m_imageMenu = nullptr;
+    QToolBar *m_standardToolBar = nullptr;
+    QToolBar *m_treeToolBar = nullptr;
     kelp::AppliedSettings m_applied;
     bool m_started = false;
     bool m_inIdlePass = false;

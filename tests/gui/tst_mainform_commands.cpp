@@ -94,11 +94,14 @@ TEST_F(MainFormTest, FileAndViewCommandsCarryTheirCaptionsKeysAndHints)
 
     QMenu *view = topMenu(form, "表示(&V)");
     ASSERT_TRUE(view);
-    EXPECT_EQ(
-        menuEntries(view), QStringList({"タイトルバー(&T)", "ルーラ(&R)", "ステータスバー(&S)"}));
+    EXPECT_EQ(menuEntries(view),
+        QStringList(
+            {"ツールバー(&T)", "-", "タイトルバー(&T)", "ルーラ(&R)", "ステータスバー(&S)"}));
     // The toggles start ticked and take their tick from what is shown.
-    for (QAction *a : view->actions())
-        EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
+    for (QAction *a : view->actions()) {
+        if (!a->isSeparator() && !a->menu())
+            EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
+    }
     form.action("ActionShowRuler")->trigger();
     form.idlePass();
     EXPECT_FALSE(form.action("ActionShowRuler")->isChecked());

@@ -48,9 +48,9 @@ const std::vector<CommandDef> kTable = {
     {C::Setting,      M, "ActionSetting",     "設定(&S)...",               "",                                                  ""},
     {C::KeySetting,   M, "ActionKeySetting",  "キー割付(&K)...",           "",                                                  ""},
     {C::About,        M, "ActionAbout",       "バージョン情報(&V)...",     "バージョン情報|ソフト情報、バージョンを表示します。", ""},
-    // Shown on the toolbar by its picture only; its caption has never been translated.
-    {C::DispNew,      M, "ActionDispNew",     "ActionDispNew",             "",                                                  ""},
-    {C::NodeCopy,     M, "ActionNodeCopy",    "ノード名コピー",            "Node Copy",                                         ""},
+    // Toolbar buttons first of all; the names stay as stored in section KeyBind.
+    {C::DispNew,      M, "ActionDispNew",     "ページのスナップショット",  "ページのスナップショット|表示中のページを別のウィンドウに写して表示します。", ""},
+    {C::NodeCopy,     M, "ActionNodeCopy",    "ノード名コピー",            "ノード名コピー|ツリー全体のノード名をクリップボードにコピーします。", ""},
 
     {C::NoImage,      M, "ActionNoImage",     "なし(&0)",                  "", ""},
     {C::Image1,       M, "ActionImage1",      "イメージ1(&1)",             "", ""},
