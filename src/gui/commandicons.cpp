@@ -29,6 +29,7 @@ QString commandIconName(Command command)
         return QStringLiteral("document-print");
     case Command::DocPrint:
         return QStringLiteral("printer");
+    case Command::PrinterSetup:
     case Command::PrintSetting:
         return QStringLiteral("document-page-setup");
     case Command::Exit:

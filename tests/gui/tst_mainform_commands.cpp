@@ -99,8 +99,9 @@ TEST_F(MainFormTest, FileAndViewCommandsCarryTheirCaptionsKeysAndHints)
             {"ツールバー(&T)", "-", "タイトルバー(&T)", "ルーラ(&R)", "ステータスバー(&S)"}));
     // The toggles start ticked and take their tick from what is shown.
     for (QAction *a : view->actions()) {
-        if (!a->isSeparator() && !a->menu())
+        if (!a->isSeparator() && !a->menu()) {
             EXPECT_TRUE(a->isChecked()) << a->text().toStdString();
+        }
     }
     form.action("ActionShowRuler")->trigger();
     form.idlePass();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -125,8 +126,9 @@ void expectEntries(TMainForm &form, const QList<QAction *> &actions, const std::
             const auto &def = kelp::commands::commandDef(item.command);
             EXPECT_EQ(a, form.action(item.command)) << def.name;
             // The style commands take their captions from the user's font styles.
-            if (*def.caption)
+            if (*def.caption) {
                 EXPECT_EQ(a->text(), QString::fromUtf8(def.caption)) << def.name;
+            }
             EXPECT_EQ(a->shortcut(), expectedKey(item.command)) << def.name;
             break;
         }
@@ -171,7 +173,7 @@ TEST_F(MainFormTest, EveryMenuListsItsCommandsInOrderWithTheirCaptionsAndKeys)
             {Command::New, Command::Open, Item("最近開いたファイル(&M)"),
                 Item("最近開いたファイル２(&M)"), Sep, Command::Save, Command::SaveAs, Sep,
                 Item("エクスポート(&E)", {Command::ExportPage, Command::ExportDoc}), Sep,
-                Item("印刷(&P)", {Command::PagePrint, Command::DocPrint, Command::PrintSetting}),
+                Item("印刷(&P)", {Command::PagePrint, Command::DocPrint, Command::PrinterSetup}),
                 Sep, Command::Exit}},
         {"ツリー(&T)",
             {Command::ChangeCaption, Item("イメージ変更(&G)", imageItems()), Sep,
@@ -345,7 +347,7 @@ TEST_F(MainFormTest, EditMenuStatesFollowTheControlTheMenuWasOpenedFrom)
         {"page again", &page, true, true}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.where);
-        r.focus->activateWindow();
+        QApplication::setActiveWindow(&form); // a closed popup leaves no active window here
         r.focus->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), r.focus);
         form.idlePass();
@@ -354,14 +356,14 @@ TEST_F(MainFormTest, EditMenuStatesFollowTheControlTheMenuWasOpenedFrom)
         QTimer::singleShot(0, edit, [edit] { edit->close(); });
         bool shownPaste = !r.paste, shownFormatPaste = !r.formatPaste;
         // Connected after the window's own handler, which brings the states up to date.
-        const auto seen = connect(edit, &QMenu::aboutToShow, edit, [&] {
+        const auto seen = QObject::connect(edit, &QMenu::aboutToShow, edit, [&] {
             shownPaste = form.action(Command::Paste)->isEnabled();
             shownFormatPaste = form.action(Command::FormatPaste)->isEnabled();
         });
         edit->popup(QPoint(0, 0));
         QTRY_VERIFY(!edit->isVisible());
         QCoreApplication::processEvents();
-        disconnect(seen);
+        QObject::disconnect(seen);
         EXPECT_EQ(shownPaste, r.paste);
         EXPECT_EQ(shownFormatPaste, r.formatPaste);
         // And the states the idle pass leaves while the menu bar holds the keyboard.
@@ -371,7 +373,7 @@ TEST_F(MainFormTest, EditMenuStatesFollowTheControlTheMenuWasOpenedFrom)
     }
 }
 
-TEST_F(MainFormTest, CopyAndPasteKeysMoveNodesInTheTree)
+TEST_F(MainFormTest, TreePasteIsOfferedOnlyWhileTheClipboardHoldsNodes)
 {
     TMainForm &form = startForm();
     run(form, "ActionAddNode");
@@ -386,6 +388,24 @@ TEST_F(MainFormTest, CopyAndPasteKeysMoveNodesInTheTree)
     EXPECT_TRUE(form.action(Command::Paste)->isEnabled());
     QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(form.model().nodeCount(), before + 1);
+
+    // Text copied in the page replaces the nodes on the clipboard: the tree has nothing
+    // left to paste, and its paste says so instead of staying offered and doing nothing.
+    auto &page = editor(form);
+    page.setFocus();
+    QTest::keyClicks(&page, "text");
+    page.selectAll();
+    form.idlePass();
+    QTest::keyClick(&page, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::clipboard()->text(), QString("text"));
+    tree->setFocus();
+    form.idlePass();
+    EXPECT_FALSE(form.action(Command::Paste)->isEnabled());
+    EXPECT_FALSE(form.action(Command::TreePaste)->isEnabled());
+    // Nodes copied again bring it back.
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    form.idlePass();
+    EXPECT_TRUE(form.action(Command::Paste)->isEnabled());
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheProgramItsVersionAndOk)
@@ -417,7 +437,7 @@ TEST_F(MainFormTest, PageSetupFromTheFileMenuReachesThePreview)
     form.printCommands()->setPageLayout(landscape);
     QPageLayout::Orientation seen = QPageLayout::Portrait;
     QPageSize::PageSizeId size = QPageSize::A4;
-    connect(form.printCommands(), &kelp::gui::PrintCommands::previewReady, &form,
+    QObject::connect(form.printCommands(), &kelp::gui::PrintCommands::previewReady, &form,
         [&](kelp::gui::TPrintPreviewForm *preview) {
             seen = preview->printer().pageLayout().orientation();
             size = preview->printer().pageLayout().pageSize().id();

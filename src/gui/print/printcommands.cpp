@@ -43,7 +43,7 @@ QFont editorFont(const TKelpRichEdit &editor)
 PrintCommands::PrintCommands(TMainForm &window, ActionRegistry &registry)
     : QObject(&window), m_window(window), m_registry(registry)
 {
-    for (const Command c : {Command::PagePrint, Command::DocPrint, Command::PrintSetting}) {
+    for (const Command c : {Command::PagePrint, Command::DocPrint, Command::PrinterSetup}) {
         QAction *a = registry.add(c);
         window.addAction(a);
     }
@@ -51,7 +51,7 @@ PrintCommands::PrintCommands(TMainForm &window, ActionRegistry &registry)
         registry.action(Command::PagePrint), &QAction::triggered, this, &PrintCommands::pagePrint);
     connect(
         registry.action(Command::DocPrint), &QAction::triggered, this, &PrintCommands::docPrint);
-    connect(registry.action(Command::PrintSetting), &QAction::triggered, this,
+    connect(registry.action(Command::PrinterSetup), &QAction::triggered, this,
         &PrintCommands::printerSetup);
 }
 
@@ -59,7 +59,7 @@ void PrintCommands::fillPrintMenu(QMenu *menu) const
 {
     menu->addAction(m_registry.action(Command::PagePrint));
     menu->addAction(m_registry.action(Command::DocPrint));
-    menu->addAction(m_registry.action(Command::PrintSetting));
+    menu->addAction(m_registry.action(Command::PrinterSetup));
 }
 
 void PrintCommands::printerSetup()
