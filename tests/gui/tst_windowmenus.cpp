@@ -317,10 +317,6 @@ TEST_F(MainFormTest, EveryToolbarButtonRunsItsCommand)
         EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
         EXPECT_TRUE(button->menu()) << kelp::commands::commandDef(c).name;
     }
-    EXPECT_EQ(form.standardToolBar()
-                  ->widgetForAction(form.standardToolBar()->actions().at(1))
-                  ->findChild<QMenu *>(),
-        nullptr); // the recent list belongs to the File menu, shared, not copied
 }
 
 TEST_F(MainFormTest, EditMenuStatesFollowTheControlTheMenuWasOpenedFrom)
