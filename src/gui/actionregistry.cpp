@@ -1,5 +1,7 @@
 #include "gui/actionregistry.h"
 
+#include "gui/commandicons.h"
+
 #include <QAction>
 
 namespace kelp::gui {
@@ -17,6 +19,8 @@ QAction *ActionRegistry::add(Command command)
     const CommandDef &def = commands::commandDef(command);
     auto *a = new QAction(QString::fromUtf8(def.caption), this);
     a->setObjectName(QString::fromLatin1(def.name));
+    if (const QIcon icon = commandIcon(command); !icon.isNull())
+        a->setIcon(icon);
     const QString hint = QString::fromUtf8(def.hint);
     if (!hint.isEmpty())
         setHint(a, hint);

@@ -23,7 +23,7 @@ BottomPanel::BottomPanel(QWidget *parent) : QWidget(parent)
     m_printers->setMinimumWidth(180);
     layout->addWidget(m_printers);
 
-    m_selLength = new QCheckBox(QStringLiteral("CheckB//=以降印字しない"), this);
+    m_selLength = new QCheckBox(QStringLiteral("//=以降印字しない"), this);
     m_selLength->setObjectName(QStringLiteral("CheckBoxSelLength"));
     m_selLength->setChecked(true);
     layout->addWidget(m_selLength);

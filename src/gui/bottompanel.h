@@ -17,7 +17,7 @@ public:
     explicit BottomPanel(QWidget *parent = nullptr);
 
     QComboBox *printerBox() const { return m_printers; }
-    // "CheckB//=以降印字しない": a page is printed only up to its "B//=" line.
+    // "//=以降印字しない": a page is printed only up to its "B//=" line.
     QCheckBox *selLengthBox() const { return m_selLength; }
     // "ノードごとに改ページ": every node starts a new printed page.
     QCheckBox *newPageBox() const { return m_newPage; }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTreeView>
 
@@ -32,6 +34,13 @@ EditCommandRouting::EditCommandRouting(ActionRegistry &registry, TEditorForm &ed
       m_tree(tree),
       m_window(window)
 {
+    // Alt+E puts the keyboard on the menu bar before the Edit menu opens; the menu's
+    // entries must still answer for the control the user was working in.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && !qobject_cast<QMenuBar *>(now) && !qobject_cast<QMenu *>(now))
+            m_lastFocus = now;
+    });
+    m_lastFocus = QApplication::focusWidget();
     for (int slot = 0; slot < SlotCount; ++slot) {
         m_routed[slot] = registry.add(MainCommands[slot]);
         connect(m_routed[slot], &QAction::triggered, this,
@@ -46,6 +55,9 @@ EditCommandRouting::Target EditCommandRouting::target() const
     QWidget *focus = QApplication::focusWidget();
     if (!focus && m_window)
         focus = m_window->focusWidget();
+    if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus)
+        || (!focus && QApplication::activePopupWidget()))
+        focus = m_lastFocus;
     if (!focus)
         return Target::Other;
     if (focus == &m_titleBox)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QLineEdit;
@@ -27,7 +28,9 @@ public:
     EditCommandRouting(ActionRegistry &registry, TEditorForm &editorForm, QLineEdit &titleBox,
         QTreeView &tree, QWidget *window);
 
-    // Where the commands go now: the control with the keyboard focus.
+    // Where the commands go now: the control with the keyboard focus. While the menu bar
+    // or a menu holds the keyboard (a menu opened with Alt and its letter), the control
+    // that had the focus before it.
     Target target() const;
     // Enabled states for the current target; runs after the panes' own updates.
     void updateActions();
@@ -43,6 +46,7 @@ private:
     QLineEdit &m_titleBox;
     QTreeView &m_tree;
     QWidget *m_window;
+    QPointer<QWidget> m_lastFocus; // the last control focused outside menus
     QAction *m_routed[SlotCount];
 };
 

@@ -16,7 +16,7 @@ MainActions::MainActions(QWidget *window, ActionRegistry &registry)
              Command::Exit, Command::Copy, Command::Cut, Command::Paste, Command::FormatPaste,
              Command::SelectAll, Command::ShowMainToolBar, Command::ShowFormatToolBar,
              Command::ShowTreeToolBar, Command::ShowTitleBar, Command::ShowRuler,
-             Command::ShowStatusBar, Command::KeySetting, Command::Setting}) {
+             Command::ShowStatusBar, Command::KeySetting, Command::Setting, Command::About}) {
         QAction *a = registry.add(c);
         window->addAction(a);
         m_ordered.append(a);

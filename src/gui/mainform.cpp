@@ -8,6 +8,7 @@
 #include "core/session/recovery.h"
 #include "core/settings/settingsview.h"
 #include "core/system/programfolder.h"
+#include "gui/aboutdlg.h"
 #include "gui/actionregistry.h"
 #include "gui/bottompanel.h"
 #include "gui/busycursor.h"
@@ -103,13 +104,13 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     m_navigation->watchTitleBox(m_titlePanel->editTitle());
     m_editRouting = new EditCommandRouting(
         *m_registry, *m_editorForm, *m_titlePanel->editTitle(), *m_treeForm->treeView(), this);
-    // The general copy, cut and paste act on the tree from its context menu too, and the
-    // outline copy is at hand there.
+    // The tree's context menu was filled before the window's routed copy, cut and paste
+    // existed; it takes them in now.
     QMenu *context = m_treeForm->contextMenu();
-    context->addSeparator();
-    for (const Command c : {Command::Copy, Command::Cut, Command::Paste})
-        context->addAction(action(c));
-    context->addAction(action(Command::NodeCopy));
+    for (QMenu *sub : context->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
+    context->clear();
+    m_treeActions->fillContextMenu(context);
     buildMenus();
     connectDocument();
     setWindowTitle(m_session->windowTitle());
@@ -235,15 +236,41 @@ void TMainForm::keepTreePaneOnTop(bool floating)
     wait->start();
 }
 
+namespace {
+
+// A toolbar button that runs its command and drops down a menu beside it.
+QToolButton *addSplitButton(QToolBar *bar, QAction *command, QMenu *menu)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("Button") + command->objectName());
+    button->setDefaultAction(command);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
 void TMainForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuToolbar"));
+    const auto addMenu = [this, bar](const QString &title, const QString &name) {
+        QMenu *menu = bar->addMenu(title);
+        menu->setObjectName(name);
+        // However a menu is opened (a click, Alt and its letter), its entries show the
+        // states of this moment, not of the last idle pass.
+        connect(menu, &QMenu::aboutToShow, this, &TMainForm::idlePass);
+        return menu;
+    };
+    const auto add = [this](QWidget *to, std::initializer_list<Command> commands) {
+        for (const Command c : commands)
+            to->addAction(action(c));
+    };
 
-    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    file->setObjectName(QStringLiteral("MenuFile"));
-    file->addAction(action(Command::New));
-    file->addAction(action(Command::Open));
+    QMenu *file = addMenu(QStringLiteral("ファイル(&F)"), QStringLiteral("MenuFile"));
+    add(file, {Command::New, Command::Open});
     m_recentMenu = new RecentFilesMenu(QStringLiteral("最近開いたファイル(&M)"), file);
     m_recentMenu->setObjectName(QStringLiteral("MRUList"));
     file->addMenu(m_recentMenu);
@@ -251,8 +278,7 @@ void TMainForm::buildMenus()
     m_recentNewMenu->setObjectName(QStringLiteral("MRUListNew"));
     file->addMenu(m_recentNewMenu);
     file->addSeparator();
-    file->addAction(action(Command::Save));
-    file->addAction(action(Command::SaveAs));
+    add(file, {Command::Save, Command::SaveAs});
     file->addSeparator();
     QMenu *exports = file->addMenu(QStringLiteral("エクスポート(&E)"));
     exports->setObjectName(QStringLiteral("MenuExport"));
@@ -262,49 +288,53 @@ void TMainForm::buildMenus()
     print->setObjectName(QStringLiteral("MenuPrint"));
     m_printCommands->fillPrintMenu(print);
     file->addSeparator();
-    file->addAction(action(Command::Exit));
+    add(file, {Command::Exit});
 
-    QMenu *tree = bar->addMenu(QStringLiteral("ツリー(&T)"));
-    tree->setObjectName(QStringLiteral("MenuTree"));
+    QMenu *tree = addMenu(QStringLiteral("ツリー(&T)"), QStringLiteral("MenuTree"));
     m_treeActions->fillTreeMenu(tree);
 
-    QMenu *edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    edit->setObjectName(QStringLiteral("MenuEdit"));
+    QMenu *edit = addMenu(QStringLiteral("編集(&E)"), QStringLiteral("MenuEdit"));
     m_editorActions->fillEditMenu(edit);
 
-    QMenu *view = bar->addMenu(QStringLiteral("表示(&V)"));
-    view->setObjectName(QStringLiteral("MenuView"));
-    QMenu *toolBars = view->addMenu(QStringLiteral("ツールバー(&T)"));
-    toolBars->setObjectName(QStringLiteral("MenuToolBars"));
-    toolBars->addAction(action(Command::ShowMainToolBar));
-    toolBars->addAction(action(Command::ShowFormatToolBar));
-    toolBars->addAction(action(Command::ShowTreeToolBar));
+    QMenu *view = addMenu(QStringLiteral("表示(&V)"), QStringLiteral("MenuView"));
+    QMenu *toolbars = view->addMenu(QStringLiteral("ツールバー(&T)"));
+    toolbars->setObjectName(QStringLiteral("MenuToolBars"));
+    add(toolbars, {Command::ShowMainToolBar, Command::ShowFormatToolBar, Command::ShowTreeToolBar});
     view->addSeparator();
-    view->addAction(action(Command::ShowTitleBar));
-    view->addAction(action(Command::ShowRuler));
-    view->addAction(action(Command::ShowStatusBar));
+    add(view, {Command::ShowTitleBar, Command::ShowRuler, Command::ShowStatusBar});
 
-    QMenu *search = bar->addMenu(QStringLiteral("検索(&S)"));
-    search->setObjectName(QStringLiteral("MenuSearch"));
+    QMenu *search = addMenu(QStringLiteral("検索(&S)"), QStringLiteral("MenuSearch"));
     m_navigation->fillSearchMenu(search);
 
-    QMenu *format = bar->addMenu(QStringLiteral("書式(&O)"));
-    format->setObjectName(QStringLiteral("MenuFormat"));
+    QMenu *format = addMenu(QStringLiteral("書式(&O)"), QStringLiteral("MenuFormat"));
     m_editorActions->fillFormatMenu(format);
     // The style menu follows the font dialog's entry.
     format->insertMenu(format->actions().value(1), m_fontStyles->menu());
 
-    QMenu *insert = bar->addMenu(QStringLiteral("挿入(&I)"));
-    insert->setObjectName(QStringLiteral("MenuInsert"));
+    QMenu *insert = addMenu(QStringLiteral("挿入(&I)"), QStringLiteral("MenuInsert"));
     m_insertActions->fillInsertMenu(insert);
 
-    m_navigation->fillToolBar(m_mainToolBar);
-
-    QMenu *tools = bar->addMenu(QStringLiteral("ツール(&L)"));
-    tools->setObjectName(QStringLiteral("MenuTool"));
-    tools->addAction(action(Command::KeySetting));
+    QMenu *tools = addMenu(QStringLiteral("ツール(&L)"), QStringLiteral("MenuTool"));
+    add(tools, {Command::KeySetting});
     tools->addSeparator();
-    tools->addAction(action(Command::Setting));
+    add(tools, {Command::Setting});
+
+    QMenu *help = addMenu(QStringLiteral("ヘルプ(&H)"), QStringLiteral("MenuHelp"));
+    add(help, {Command::About});
+
+    // The tree's focus steps sit on the menu bar out of sight; their keys live on the
+    // commands themselves, which the window carries (a hidden action takes no key).
+    for (const Command c : {Command::PrevFocus, Command::NextFocus}) {
+        QAction *command = action(c);
+        auto *item = new QAction(command->text(), bar);
+        item->setObjectName(QStringLiteral("Menu") + command->objectName());
+        item->setVisible(false);
+        connect(item, &QAction::triggered, command, &QAction::trigger);
+        bar->addAction(item);
+    }
+
+    connect(m_treeForm->contextMenu(), &QMenu::aboutToShow, this, &TMainForm::idlePass);
+    fillToolBars();
 
     connect(action(Command::New), &QAction::triggered, this, &TMainForm::newDocument);
     connect(action(Command::Open), &QAction::triggered, this, &TMainForm::openDocument);
@@ -313,6 +343,7 @@ void TMainForm::buildMenus()
     connect(action(Command::Exit), &QAction::triggered, this, &QWidget::close);
     connect(action(Command::KeySetting), &QAction::triggered, this, &TMainForm::keySetting);
     connect(action(Command::Setting), &QAction::triggered, this, &TMainForm::setting);
+    connect(action(Command::About), &QAction::triggered, this, &TMainForm::about);
     connect(action(Command::ShowTitleBar), &QAction::triggered, m_titlePanel, &QWidget::setVisible);
     connect(action(Command::ShowRuler), &QAction::triggered, m_editorForm,
         &TEditorForm::setRulerVisible);
@@ -326,6 +357,54 @@ void TMainForm::buildMenus()
             action(Command::ShowFormatToolBar), &QAction::triggered, format, &QWidget::setVisible);
     connect(m_recentMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openDocumentFile);
     connect(m_recentNewMenu, &RecentFilesMenu::fileChosen, this, &TMainForm::openInNewCopy);
+}
+
+void TMainForm::fillToolBars()
+{
+    const auto add = [this](QToolBar *to, std::initializer_list<Command> commands) {
+        for (const Command c : commands)
+            to->addAction(action(c));
+    };
+
+    QToolBar *standard = m_mainToolBar;
+    standard->setIconSize(QSize(16, 16));
+    add(standard, {Command::New});
+    addSplitButton(standard, action(Command::Open), m_recentMenu);
+    standard->addSeparator();
+    add(standard, {Command::Save, Command::SaveAs});
+    standard->addSeparator();
+    m_navigation->addHistoryButtons(standard);
+    standard->addSeparator();
+    add(standard, {Command::EditUndo, Command::EditRedo});
+    standard->addSeparator();
+    add(standard, {Command::Copy, Command::Cut, Command::Paste});
+    standard->addSeparator();
+    add(standard, {Command::Find, Command::FindReplace});
+    standard->addSeparator();
+    add(standard,
+        {Command::InsertLink, Command::InsertPicture, Command::InsertObject, Command::InsertTable,
+            Command::PagePrint, Command::DocPrint, Command::DispNew, Command::NodeCopy});
+
+    m_treeToolBar->setIconSize(QSize(16, 16));
+    m_treeToolBar->setOrientation(Qt::Vertical);
+    QToolBar *treeBar = m_treeToolBar;
+    add(treeBar, {Command::InsertNode, Command::AddNode, Command::AddChildNode});
+    treeBar->addSeparator();
+    add(treeBar, {Command::MovePrev, Command::MoveNext, Command::MoveUp, Command::MoveDown});
+    treeBar->addSeparator();
+    add(treeBar, {Command::DeleteNode});
+    treeBar->addSeparator();
+    add(treeBar, {Command::ExpandAll});
+    treeBar->addSeparator();
+    add(treeBar, {Command::TreeMergeNode, Command::TreeSplitNode});
+    treeBar->addSeparator();
+    add(treeBar, {Command::SortNode});
+}
+
+void TMainForm::about()
+{
+    TAboutDlg dialog(this);
+    dialog.exec();
 }
 
 void TMainForm::connectDocument()

@@ -120,6 +120,8 @@ public:
     void keySetting();
     // The settings dialog; after OK the settings are applied again.
     void setting();
+    // The About box.
+    void about();
     // The text of the key a command carries now; a command not built yet answers from
     // the view given (else from the file read afresh).
     QString currentKeyText(
@@ -139,6 +141,7 @@ private:
     void buildToolBars();
     void keepTreePaneOnTop(bool floating);
     void buildMenus();
+    void fillToolBars();
     void connectDocument();
     void startUp();
     void openStartDocument();

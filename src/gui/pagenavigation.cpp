@@ -165,7 +165,7 @@ void PageNavigation::offerLinkRename(TreeNode *node, const QString &before)
         m_binding.setPageStored(true);
 }
 
-void PageNavigation::fillToolBar(QToolBar *bar)
+void PageNavigation::addHistoryButtons(QToolBar *bar)
 {
     for (const auto &[command, menu] :
         {std::pair {Command::NaviPrev, m_backMenu}, std::pair {Command::NaviNext, m_forwardMenu}}) {
@@ -173,13 +173,9 @@ void PageNavigation::fillToolBar(QToolBar *bar)
         button->setDefaultAction(m_registry.action(command));
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setObjectName(QStringLiteral("Button") + m_registry.action(command)->objectName());
         bar->addWidget(button);
     }
-    bar->addSeparator();
-    bar->addAction(m_registry.action(Command::Find));
-    bar->addAction(m_registry.action(Command::FindReplace));
-    bar->addSeparator();
-    bar->addAction(m_registry.action(Command::InsertLink));
 }
 
 void PageNavigation::fillSearchMenu(QMenu *menu)

@@ -44,8 +44,8 @@ public:
     TReplaceDlg *replaceDialog() const { return m_replaceDlg; }
     QMenu *backMenu() const { return m_backMenu; }
     QMenu *forwardMenu() const { return m_forwardMenu; }
-    // The history's split buttons, find, replace and insert link, for the window's toolbar.
-    void fillToolBar(QToolBar *bar);
+    // The back and forward buttons, each with its history as a drop-down.
+    void addHistoryButtons(QToolBar *bar);
     // The "検索(&S)" menu's items.
     void fillSearchMenu(QMenu *menu);
 

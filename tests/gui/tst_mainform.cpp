@@ -97,7 +97,7 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
         menus << a->text();
     EXPECT_EQ(menus,
         QStringList({"ファイル(&F)", "ツリー(&T)", "編集(&E)", "表示(&V)", "検索(&S)", "書式(&O)",
-            "挿入(&I)", "ツール(&L)"}));
+            "挿入(&I)", "ツール(&L)", "ヘルプ(&H)", "前へ(&J)", "後ろへ(&K)"}));
     QStringList fileEntries;
     for (QAction *a : form.menuBar()->actions().first()->menu()->actions())
         fileEntries << (a->isSeparator() ? QString("-") : a->text());
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, FirstStartShowsANewDocumentWithItsWindowParts)
     QStringList printEntries;
     for (QAction *a : form.findChild<QMenu *>("MenuPrint")->actions())
         printEntries << a->text();
-    EXPECT_EQ(printEntries, QStringList({"ページ印刷(&P)...", "文書印刷(&D)..."}));
+    EXPECT_EQ(printEntries, QStringList({"ページ印刷(&P)...", "文書印刷(&D)...", "設定(&S)..."}));
     EXPECT_EQ(form.action("ActionNew")->shortcut(), QKeySequence("Ctrl+N"));
     EXPECT_EQ(form.action("ActionOpen")->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(form.action("ActionSave")->shortcut(), QKeySequence("Ctrl+S"));

@@ -22,6 +22,8 @@ const std::vector<CommandDef> kTable = {
     // The page print hint's short text ends in a comma as it always has.
     {C::PagePrint,    M, "ActionPagePrint",   "ページ印刷(&P)...",         "表示中ページのみ印刷、|現在のページを印刷します。", ""},
     {C::DocPrint,     M, "ActionDocPrint",    "文書印刷(&D)...",           "文書印刷|文書全体を印刷します。",                   ""},
+    // The print menu's page setup, for the printer every preview starts with.
+    {C::PrinterSetup, M, "ActionPrinterSetup", "設定(&S)...",              "設定|印刷する用紙の大きさ、向き、余白を設定します。", ""},
     {C::Exit,         M, "ActionExit",        "終了(&X)",                  "終了|Kelpwoodを終了します。",                       ""},
 
     {C::TreeMergeNode, M, "ActionTreeMergeNode", "ノード結合(&M)", "ノード結合|選択されている複数のノードを1つにまとめます。", ""},
@@ -48,9 +50,9 @@ const std::vector<CommandDef> kTable = {
     {C::Setting,      M, "ActionSetting",     "設定(&S)...",               "",                                                  ""},
     {C::KeySetting,   M, "ActionKeySetting",  "キー割付(&K)...",           "",                                                  ""},
     {C::About,        M, "ActionAbout",       "バージョン情報(&V)...",     "バージョン情報|ソフト情報、バージョンを表示します。", ""},
-    // Shown on the toolbar by its picture only; its caption has never been translated.
-    {C::DispNew,      M, "ActionDispNew",     "ActionDispNew",             "",                                                  ""},
-    {C::NodeCopy,     M, "ActionNodeCopy",    "ノード名コピー",            "Node Copy",                                         ""},
+    // Toolbar buttons first of all; the names stay as stored in section KeyBind.
+    {C::DispNew,      M, "ActionDispNew",     "ページのスナップショット",  "ページのスナップショット|表示中のページを別のウィンドウに写して表示します。", ""},
+    {C::NodeCopy,     M, "ActionNodeCopy",    "ノード名コピー",            "ノード名コピー|ツリー全体のノード名をクリップボードにコピーします。", ""},
 
     {C::NoImage,      M, "ActionNoImage",     "なし(&0)",                  "", ""},
     {C::Image1,       M, "ActionImage1",      "イメージ1(&1)",             "", ""},

@@ -25,6 +25,7 @@ enum class Command {
     ExportDoc,
     PagePrint,
     DocPrint,
+    PrinterSetup,
     Exit,
     // Main window: tree, navigation, edit, view, find, tools
     TreeMergeNode,

@@ -63,6 +63,11 @@ bool NodeTransfer::canCopy() const
     return m_model.selectedCount() > 0;
 }
 
+bool NodeTransfer::canPaste() const
+{
+    return m_pending != Pending::None && hasNodeData(QGuiApplication::clipboard()->mimeData());
+}
+
 bool NodeTransfer::isCutMarked(const TreeNode *node) const
 {
     return node && m_pending == Pending::Cut && m_cutIds.contains(node->data().id);

@@ -49,7 +49,9 @@ public:
     static bool hasNodeData(const QMimeData *data);
 
     bool canCopy() const;
-    bool canPaste() const { return m_pending != Pending::None; }
+    // A copy or cut is pending and the clipboard still holds nodes: once something else
+    // (text copied in the page) has replaced them, a paste would have nothing to add.
+    bool canPaste() const;
     Pending pending() const { return m_pending; }
     bool isCutMarked(const TreeNode *node) const;
 

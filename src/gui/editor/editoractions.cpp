@@ -135,9 +135,12 @@ QAction *EditorActions::add(Command command, bool checkable)
 {
     QAction *a = m_registry.add(command);
     a->setCheckable(checkable);
-    const QIcon icon = editorIcon(command);
-    if (!icon.isNull())
-        a->setIcon(icon);
+    // The shared icon set first; the editor draws what it has no picture for.
+    if (a->icon().isNull()) {
+        const QIcon icon = editorIcon(command);
+        if (!icon.isNull())
+            a->setIcon(icon);
+    }
     m_order.append(a);
     return a;
 }

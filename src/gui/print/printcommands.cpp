@@ -11,11 +11,14 @@
 #include "gui/editor/editorform.h"
 #include "gui/editor/kelprichedit.h"
 #include "gui/mainform.h"
+#include "gui/print/printerlist.h"
 #include "gui/print/printpreviewform.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QTextDocument>
 
@@ -40,7 +43,7 @@ QFont editorFont(const TKelpRichEdit &editor)
 PrintCommands::PrintCommands(TMainForm &window, ActionRegistry &registry)
     : QObject(&window), m_window(window), m_registry(registry)
 {
-    for (const Command c : {Command::PagePrint, Command::DocPrint}) {
+    for (const Command c : {Command::PagePrint, Command::DocPrint, Command::PrinterSetup}) {
         QAction *a = registry.add(c);
         window.addAction(a);
     }
@@ -48,17 +51,41 @@ PrintCommands::PrintCommands(TMainForm &window, ActionRegistry &registry)
         registry.action(Command::PagePrint), &QAction::triggered, this, &PrintCommands::pagePrint);
     connect(
         registry.action(Command::DocPrint), &QAction::triggered, this, &PrintCommands::docPrint);
+    connect(registry.action(Command::PrinterSetup), &QAction::triggered, this,
+        &PrintCommands::printerSetup);
 }
 
 void PrintCommands::fillPrintMenu(QMenu *menu) const
 {
     menu->addAction(m_registry.action(Command::PagePrint));
     menu->addAction(m_registry.action(Command::DocPrint));
+    menu->addAction(m_registry.action(Command::PrinterSetup));
+}
+
+void PrintCommands::printerSetup()
+{
+    // The printer the previews start with, as they choose it.
+    QPrinter printer(QPrinter::HighResolution);
+    const QStringList names = printerNames();
+    if (names.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        const QString preset = defaultPrinterName();
+        printer.setPrinterName(preset.isEmpty() ? names.constFirst() : preset);
+    }
+    if (m_pageLayout)
+        printer.setPageLayout(*m_pageLayout);
+    QPageSetupDialog dialog(&printer, &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_pageLayout = printer.pageLayout();
 }
 
 void PrintCommands::pagePrint()
 {
     TPrintPreviewForm form(&m_window);
+    if (m_pageLayout)
+        form.printer().setPageLayout(*m_pageLayout);
     form.setPrintValues(m_window.appliedSettings().print);
     const TKelpRichEdit &editor = *m_window.editorForm()->editor();
     QTextDocument &text = form.previewEdit();
@@ -77,6 +104,8 @@ void PrintCommands::docPrint()
     // The page being edited prints with its latest edits.
     m_window.binding().storeFocusedPage();
     TPrintPreviewForm form(&m_window);
+    if (m_pageLayout)
+        form.printer().setPageLayout(*m_pageLayout);
     form.setPrintValues(m_window.appliedSettings().print);
     QTextDocument &text = form.previewEdit();
     text.setDefaultFont(editorFont(*m_window.editorForm()->editor()));
@@ -111,6 +140,7 @@ void PrintCommands::docPrint()
 
 void PrintCommands::showPreview(TPrintPreviewForm &form)
 {
+
     emit previewReady(&form);
     form.exec();
 }

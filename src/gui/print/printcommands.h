@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
+
+#include <optional>
 
 class QMenu;
 
@@ -25,6 +28,12 @@ public:
 
     void pagePrint();
     void docPrint();
+    // The page setup for the printer the previews start with: paper, orientation and
+    // margins chosen here stay for every preview until the program ends.
+    void printerSetup();
+    // What printerSetup chose; none until it was accepted once.
+    const std::optional<QPageLayout> &pageLayout() const { return m_pageLayout; }
+    void setPageLayout(const QPageLayout &layout) { m_pageLayout = layout; }
 
 signals:
     // The preview is about to be shown modally (tests look at it, then close it).
@@ -35,6 +44,7 @@ private:
 
     TMainForm &m_window;
     ActionRegistry &m_registry;
+    std::optional<QPageLayout> m_pageLayout;
 };
 
 } // namespace kelp::gui

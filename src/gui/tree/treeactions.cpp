@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <utility>
+
 namespace kelp::gui {
 
 namespace tc = kelp::treecommands;
@@ -130,6 +132,8 @@ void TreeActions::fillTreeMenu(QMenu *menu)
     menu->addSeparator();
     menu->addAction(action(Command::DeleteNode));
     menu->addSeparator();
+    menu->addAction(action(Command::ExpandAll));
+    menu->addSeparator();
     QAction *merge = action(Command::TreeMergeNode);
     QAction *split = action(Command::TreeSplitNode);
     if (merge && split) {
@@ -137,8 +141,6 @@ void TreeActions::fillTreeMenu(QMenu *menu)
         menu->addAction(split);
         menu->addSeparator();
     }
-    menu->addAction(action(Command::ExpandAll));
-    menu->addSeparator();
     menu->addAction(action(Command::SortNode));
 }
 
@@ -150,7 +152,26 @@ void TreeActions::fillImageMenu(QMenu *menu)
 
 void TreeActions::fillContextMenu(QMenu *menu)
 {
+    // Inside the main window the clipboard entries are its commands, which act on
+    // whichever control has the focus (the tree, once it was right-clicked); the node
+    // commands themselves where the tree stands alone.
+    bool clipboard = false;
+    for (const auto &[routed, own] :
+        {std::pair {Command::Copy, Command::TreeCopy}, std::pair {Command::Cut, Command::TreeCut},
+            std::pair {Command::Paste, Command::TreePaste}}) {
+        QAction *a = m_registry.action(routed);
+        if (!a)
+            a = m_registry.action(own);
+        if (a) {
+            menu->addAction(a);
+            clipboard = true;
+        }
+    }
+    if (clipboard)
+        menu->addSeparator();
     fillTreeMenu(menu);
+    if (QAction *names = m_registry.action(Command::NodeCopy))
+        menu->addAction(names);
 }
 
 void TreeActions::updateActions()
