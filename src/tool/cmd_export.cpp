@@ -117,15 +117,9 @@ int runExport(const CommandLine &line)
 
     kelp::ExportResult result;
     if (onePage) {
-        const kelp::TreeNode *node = model.firstNode();
-        for (qint64 i = 1; node && i < number; ++i)
-            node = model.nextNode(node);
-        if (!node) {
-            return failure(QStringLiteral("%1: there is no node %2; the document has %3 nodes")
-                               .arg(docPath)
-                               .arg(number)
-                               .arg(model.nodeCount()));
-        }
+        const kelp::TreeNode *node = nullptr;
+        if (const int rc = findNode(model, docPath, number, &node); rc != Success)
+            return rc;
         // The page as the editor would hold it.
         QTextDocument page;
         page.setUndoRedoEnabled(false);

@@ -33,15 +33,9 @@ int runPage(const CommandLine &line)
     kelp::DocumentModel model;
     if (const int rc = openDocument(model, rest[0], prompts); rc != Success)
         return rc;
-    const kelp::TreeNode *node = model.firstNode();
-    for (qint64 i = 1; node && i < number; ++i)
-        node = model.nextNode(node);
-    if (!node) {
-        return failure(QStringLiteral("%1: there is no node %2; the document has %3 nodes")
-                           .arg(rest[0])
-                           .arg(number)
-                           .arg(model.nodeCount()));
-    }
+    const kelp::TreeNode *node = nullptr;
+    if (const int rc = findNode(model, rest[0], number, &node); rc != Success)
+        return rc;
 
     // The bytes the editor would be given: every line followed by CR LF. Each stage lets
     // go of what it no longer needs (the document, the bytes, the page), so that a page of

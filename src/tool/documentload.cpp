@@ -24,4 +24,19 @@ int openDocument(kelp::DocumentModel &model, const QString &path, ToolPrompts &p
     return Failure;
 }
 
+int findNode(const kelp::DocumentModel &model, const QString &path, qint64 number,
+    const kelp::TreeNode **node)
+{
+    const kelp::TreeNode *n = model.firstNode();
+    for (qint64 i = 1; n && i < number; ++i)
+        n = model.nextNode(n);
+    *node = n;
+    if (n)
+        return Success;
+    return failure(QStringLiteral("%1: there is no node %2; the document has %3 nodes")
+                       .arg(path)
+                       .arg(number)
+                       .arg(model.nodeCount()));
+}
+
 } // namespace kelptool
