@@ -1,8 +1,8 @@
 #include "core/export/documentassembly.h"
 
 #include "core/export/cutmarker.h"
-#include "core/model/documentwalk.h"
 #include "core/model/documentmodel.h"
+#include "core/model/documentwalk.h"
 #include "core/rtf/rtfdocumentwriter.h"
 #include "core/rtf/rtfreader.h"
 #include "core/settings/appliedsettings.h"

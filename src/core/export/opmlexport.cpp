@@ -1,8 +1,8 @@
 #include "core/export/opmlexport.h"
 
-#include "core/model/documentwalk.h"
 #include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
+#include "core/model/documentwalk.h"
 #include "core/system/cp932.h"
 
 #include <QIODevice>

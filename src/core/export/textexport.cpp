@@ -1,8 +1,8 @@
 #include "core/export/textexport.h"
 
-#include "core/model/documentwalk.h"
 #include "core/export/pagetext.h"
 #include "core/model/documentmodel.h"
+#include "core/model/documentwalk.h"
 #include "core/page/pagecontent.h"
 
 #include <QIODevice>
