@@ -56,14 +56,6 @@ void resetPeak()
         clear.write("5");
 }
 
-QByteArray pageBytes(const kelp::TreeNode &node)
-{
-    QByteArray bytes;
-    for (qsizetype i = 0; i < node.data().content.size(); ++i)
-        bytes.append(node.data().content.view(i)).append("\r\n", 2);
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,7 +83,7 @@ int main(int argc, char **argv)
     qint64 characters = 0;
     for (const kelp::TreeNode *n = model.firstNode(); n; n = model.nextNode(n)) {
         QTextDocument doc;
-        kelp::html::loadWorkingCopy(doc, pageBytes(*n), font);
+        kelp::html::loadWorkingCopy(doc, n->data().content.toPageBytes(), font);
         characters += doc.characterCount();
     }
     std::printf("baseline, load every page:  %6.2f s (%6.2f s CPU), peak %4.0f MB (%lld "

@@ -40,11 +40,7 @@ int runPage(const CommandLine &line)
     // The bytes the editor would be given: every line followed by CR LF. Each stage lets
     // go of what it no longer needs (the document, the bytes, the page), so that a page of
     // hundreds of megabytes is held at most twice over.
-    const kelp::PageLines &lines = node->data().content;
-    QByteArray bytes;
-    bytes.reserve(lines.byteSize() + 2 * lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        bytes.append(lines.view(i)).append("\r\n", 2);
+    QByteArray bytes = node->data().content.toPageBytes();
     model.clear();
     QTextDocument doc;
     kelp::richtext::loadPageBytes(doc, bytes);

@@ -28,16 +28,6 @@ const QString kAdjust = QStringLiteral("page-adjust");
 const QString kNoPageBreaks = QStringLiteral("no-page-breaks");
 const QString kNoCut = QStringLiteral("no-cut");
 
-QByteArray pageBytes(const kelp::TreeNode &node)
-{
-    const kelp::PageLines &lines = node.data().content;
-    QByteArray bytes;
-    bytes.reserve(lines.byteSize() + 2 * lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        bytes.append(lines.view(i)).append("\r\n", 2);
-    return bytes;
-}
-
 } // namespace
 
 void setupPrint(CommandLine &line)
@@ -117,7 +107,7 @@ int runPrint(const CommandLine &line)
         const kelp::TreeNode *node = nullptr;
         if (const int rc = findNode(model, docPath, number, &node); rc != Success)
             return rc;
-        QByteArray bytes = pageBytes(*node);
+        QByteArray bytes = node->data().content.toPageBytes();
         model.clear();
         kelp::richtext::loadPageBytes(text, bytes);
     } else {

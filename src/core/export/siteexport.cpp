@@ -124,17 +124,6 @@ bool fillSiteTemplate(const QString &folder, const QString &name, const QStringL
     return true;
 }
 
-// The page bytes as the working copy takes them: every stored line followed by CR LF.
-QByteArray pageBytes(const TreeNode &node)
-{
-    const PageLines &lines = node.data().content;
-    QByteArray bytes;
-    bytes.reserve(lines.byteSize() + 2 * lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        bytes.append(lines.view(i)).append("\r\n", 2);
-    return bytes;
-}
-
 bool makeSiteFolder(const QString &folder, QString *error)
 {
     struct stat st = {};
@@ -273,7 +262,7 @@ private:
     {
         const TreeNode &node = *m_nodes[i];
         QTextDocument doc;
-        loadWorkingCopy(doc, pageBytes(node), m_options.defaultFont);
+        loadWorkingCopy(doc, node.data().content.toPageBytes(), m_options.defaultFont);
         return writePageHtml(doc, cp932::toUnicode(node.data().caption),
             m_folder + QLatin1Char('/') + pageFileName(int(i) + 1), m_lookup, error);
     }

@@ -61,6 +61,15 @@ void PageLines::clear()
     m_bytes.clear();
 }
 
+QByteArray PageLines::toPageBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(byteSize() + 2 * size());
+    for (qsizetype i = 0; i < size(); ++i)
+        bytes.append(view(i)).append("\r\n", 2);
+    return bytes;
+}
+
 QList<QByteArray> PageLines::toList() const
 {
     QList<QByteArray> out;

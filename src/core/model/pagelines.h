@@ -32,6 +32,8 @@ public:
     bool isEmpty() const { return m_ends.empty(); }
     // The bytes of all lines together, without line ends.
     qsizetype byteSize() const { return m_bytes.size(); }
+    // The page as the editor and the RTF reader take it: every line followed by CR LF.
+    QByteArray toPageBytes() const;
 
     QByteArrayView view(qsizetype i) const
     {

@@ -11,12 +11,7 @@ namespace kelp {
 
 QByteArray storedPageBytes(const TreeNode &node)
 {
-    const PageLines &lines = node.data().content;
-    QByteArray bytes;
-    bytes.reserve(lines.byteSize() + 2 * lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        bytes.append(lines.view(i)).append("\r\n");
-    return bytes;
+    return node.data().content.toPageBytes();
 }
 
 QString PageTextCache::text(const TreeNode &node)

@@ -17,15 +17,6 @@
 namespace kelp::mergesplit {
 namespace {
 
-QByteArray pageBytes(const PageLines &lines)
-{
-    QByteArray bytes;
-    bytes.reserve(lines.byteSize() + 2 * lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        bytes.append(lines.view(i)).append("\r\n", 2);
-    return bytes;
-}
-
 QList<QByteArray> pageLines(const QByteArray &rtf)
 {
     QList<QByteArray> lines;
@@ -62,13 +53,13 @@ QList<QByteArray> joinPages(const QList<const PageLines *> &pages)
         return {};
     QTextDocument doc;
     doc.setUndoRedoEnabled(false);
-    richtext::loadPageBytes(doc, pageBytes(*pages.value(0)));
+    richtext::loadPageBytes(doc, pages.value(0)->toPageBytes());
     QTextCursor cursor(&doc);
     cursor.movePosition(QTextCursor::End);
     for (qsizetype i = 1; i < pages.size(); ++i) {
         if (pages[i]->isEmpty())
             continue;
-        const QByteArray bytes = pageBytes(*pages[i]);
+        const QByteArray bytes = pages[i]->toPageBytes();
         if (bytes.startsWith("{\\rtf")) {
             richtext::insertRtf(cursor, bytes);
         } else {

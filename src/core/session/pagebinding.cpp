@@ -51,11 +51,7 @@ void PageBinding::showPage(TreeNode *node)
     m_editor.clearPage();
     const TNodeData &d = node->data();
     if (!d.content.isEmpty()) {
-        QByteArray bytes;
-        bytes.reserve(d.content.byteSize() + 2 * d.content.size());
-        for (qsizetype i = 0; i < d.content.size(); ++i)
-            bytes.append(d.content.view(i)).append("\r\n");
-        m_editor.loadPage(bytes);
+        m_editor.loadPage(d.content.toPageBytes());
         m_editor.setSelection(d.selStart, d.selLength);
     }
 }
